@@ -1,0 +1,6 @@
+#pragma once
+#include <QString>
+
+// The stored form of a password: SHA-1 of its cp1254 bytes, the 20 digest bytes
+// written as unpadded decimals and joined ("abc" → "16915362547161291...").
+QString PasswordDigest(const QString &password);

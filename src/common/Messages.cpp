@@ -1,0 +1,94 @@
+#include "Messages.h"
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+namespace msg {
+
+static Script *g_script = nullptr;
+
+Script::Script() : m_previous(g_script) { g_script = this; }
+Script::~Script() { g_script = m_previous; }
+
+QStringList Script::texts() const
+{
+    QStringList out;
+    for (const Shown &s : m_shown)
+        out << s.text;
+    return out;
+}
+
+// Returns the scripted answer; only meaningful for questions.
+bool record(Kind kind, const QString &text, const QString &title)
+{
+    g_script->m_shown.append({kind, title, text});
+    if (kind != Kind::Question)
+        return true;
+    return g_script->m_answers.isEmpty() ? false : g_script->m_answers.takeFirst();
+}
+
+static QMessageBox::StandardButton show(QMessageBox::Icon icon, const QString &text, const QString &title,
+                                        QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, title, text, buttons, QApplication::activeWindow());
+    if (buttons & QMessageBox::Yes) {
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Evet"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Hayır"));
+        box.setDefaultButton(QMessageBox::Yes);
+    } else {
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
+    }
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void showMessage(const QString &text)
+{
+    if (g_script) {
+        record(Kind::Plain, text, QApplication::applicationDisplayName());
+        return;
+    }
+    show(QMessageBox::NoIcon, text, QApplication::applicationDisplayName(), QMessageBox::Ok);
+}
+
+void information(const QString &text, const QString &title)
+{
+    if (g_script) {
+        record(Kind::Information, text, title);
+        return;
+    }
+    show(QMessageBox::Information, text, title, QMessageBox::Ok);
+}
+
+void warning(const QString &text, const QString &title)
+{
+    if (g_script) {
+        record(Kind::Warning, text, title);
+        return;
+    }
+    show(QMessageBox::Warning, text, title, QMessageBox::Ok);
+}
+
+void error(const QString &text, const QString &title)
+{
+    if (g_script) {
+        record(Kind::Error, text, title);
+        return;
+    }
+    show(QMessageBox::Critical, text, title, QMessageBox::Ok);
+}
+
+bool question(const QString &text, const QString &title)
+{
+    if (g_script)
+        return record(Kind::Question, text, title);
+    return show(QMessageBox::Question, text, title, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool warningQuestion(const QString &text, const QString &title)
+{
+    if (g_script)
+        return record(Kind::Question, text, title);
+    return show(QMessageBox::Warning, text, title, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// Every message box of the program goes through here, so tests can answer them
+// from a script and read back what was shown instead of waiting on a modal box.
+namespace msg {
+
+enum class Kind { Plain, Information, Warning, Question, Error };
+
+struct Shown {
+    Kind kind;
+    QString title;
+    QString text;
+};
+
+// Plain message with an OK button and the application title.
+void showMessage(const QString &text);
+void information(const QString &text, const QString &title = QString());
+void warning(const QString &text, const QString &title = QString());
+void error(const QString &text, const QString &title = QString());
+// Yes/No with the question icon; true only on Yes.
+bool question(const QString &text, const QString &title = QString());
+// Yes/No with the warning icon (a few questions carry it); true only on Yes.
+bool warningQuestion(const QString &text, const QString &title = QString());
+
+// While a Script exists, boxes are recorded and questions take the next scripted
+// answer (No when the script has none left) instead of showing anything.
+class Script {
+public:
+    Script();
+    ~Script();
+    Script(const Script &) = delete;
+    Script &operator=(const Script &) = delete;
+    void answer(bool yes) { m_answers.append(yes); }
+    const QList<Shown> &shown() const { return m_shown; }
+    QStringList texts() const;
+    QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
+    void clear() { m_shown.clear(); m_answers.clear(); }
+
+private:
+    friend bool record(Kind, const QString &, const QString &);
+    QList<bool> m_answers;
+    QList<Shown> m_shown;
+    Script *m_previous;
+};
+
+}

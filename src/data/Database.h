@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+
+namespace fb { class Attachment; }
+
+// The delivered database: created from the bundled schema on first run or on request.
+namespace database {
+QString schemaText();
+// Creates the file (parent folders included) and runs the schema; throws fb::Error.
+void create(const QString &path);
+void runScript(fb::Attachment &att, const QString &script);
+}

@@ -1,0 +1,505 @@
+#include "Dataset.h"
+#include "fb/Error.h"
+#include <QDate>
+
+namespace data {
+
+namespace {
+// The server refuses a trailing ';' in a prepared statement; stored texts carry them.
+QString statementText(const QString &sql)
+{
+    QString s = sql.trimmed();
+    while (s.endsWith(u';'))
+        s = s.chopped(1).trimmed();
+    return s;
+}
+
+void bindParams(fb::Statement &stmt, const QHash<QString, QVariant> &values)
+{
+    stmt.clearParams();
+    for (const QString &name : stmt.paramNames())
+        if (!name.isEmpty())
+            stmt.setParam(name, values.value(name));
+}
+}
+
+Dataset::Dataset(fb::Transaction &tr, const QString &name, const QString &sql, QObject *parent)
+    : QObject(parent), m_tr(tr), m_sql(sql)
+{
+    setObjectName(name);
+}
+
+Dataset::~Dataset() = default;
+
+void Dataset::setSql(const QString &sql)
+{
+    close();
+    m_sql = sql;
+}
+
+void Dataset::setTable(const QString &table, const QString &keyField)
+{
+    m_table = table.toUpper();
+    m_keyField = keyField.toUpper();
+    m_insert.reset();
+    m_update.reset();
+    m_delete.reset();
+}
+
+void Dataset::setGenerator(const QString &generator, IdMode mode)
+{
+    m_generator = generator;
+    m_idMode = mode;
+}
+
+void Dataset::setParam(const QString &name, const QVariant &value) { m_params.insert(name.toUpper(), value); }
+
+void Dataset::setState(State s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    emit stateChanged(s);
+}
+
+void Dataset::setCurrent(int row)
+{
+    if (row == m_current)
+        return;
+    m_current = row;
+    emit currentChanged(row);
+}
+
+void Dataset::open()
+{
+    if (isActive())
+        return;
+    if (!m_select)
+        m_select = std::make_unique<fb::Statement>(m_tr);
+    m_select->prepare(statementText(m_sql));
+    bindParams(*m_select, m_params);
+    m_cursor = m_select->openCursor();
+    emit aboutToReset();
+    m_columns = m_select->columns();
+    m_index.clear();
+    for (int i = m_columns.size() - 1; i >= 0; --i)
+        m_index.insert(m_columns[i].name.toUpper(), i);   // first of equal names wins
+    m_own.clear();
+    if (!m_table.isEmpty())
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].relation.compare(m_table, Qt::CaseInsensitive) == 0 && !m_columns[i].field.isEmpty())
+                m_own << i;
+    m_rows.clear();
+    m_state = State::Browse;
+    m_current = -1;
+    fetchMore(m_firstFetch);
+    m_current = m_rows.empty() ? -1 : 0;
+    m_eof = m_rows.empty();
+    emit reset();
+    emit stateChanged(m_state);
+    emit currentChanged(m_current);
+}
+
+void Dataset::close()
+{
+    if (!isActive() && !m_cursor)
+        return;
+    emit aboutToReset();
+    if (m_cursor) {
+        try {
+            m_cursor->close();
+        } catch (const fb::Error &) {
+            // a cursor of a lost connection; nothing to keep
+        }
+        m_cursor.reset();
+    }
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_buffer.clear();
+    m_current = -1;
+    m_eof = true;
+    m_pending = Pending::None;
+    m_state = State::Inactive;
+    emit reset();
+    emit stateChanged(m_state);
+    emit currentChanged(-1);
+}
+
+void Dataset::unprepare()
+{
+    close();
+    for (auto *s : {&m_select, &m_insert, &m_update, &m_delete, &m_refresh, &m_gen})
+        s->reset();
+}
+
+void Dataset::requery()
+{
+    close();
+    open();
+}
+
+int Dataset::fetchMore(int rows)
+{
+    if (!m_cursor)
+        return 0;
+    const int before = rowCount();
+    QByteArray row;
+    int got = 0;
+    while (got < rows) {
+        if (!m_cursor->fetch(row)) {
+            m_cursor->close();
+            m_cursor.reset();
+            break;
+        }
+        m_rows.push_back(row);
+        ++got;
+    }
+    if (got)
+        emit rowsFetched(before, before + got - 1);
+    return got;
+}
+
+void Dataset::fetchAll()
+{
+    while (m_cursor)
+        fetchMore(4096);
+}
+
+bool Dataset::isEmpty()
+{
+    return m_rows.empty() && !m_cursor;
+}
+
+void Dataset::setRecNo(int row)
+{
+    if (row < 0 || row >= rowCount() || isEditing())
+        return;
+    m_eof = false;
+    setCurrent(row);
+}
+
+bool Dataset::first()
+{
+    if (isEditing())
+        post();
+    m_eof = m_rows.empty();
+    setCurrent(m_rows.empty() ? -1 : 0);
+    return !m_eof;
+}
+
+bool Dataset::next()
+{
+    if (isEditing())
+        post();
+    if (m_current + 1 >= rowCount())
+        fetchMore(256);
+    if (m_current + 1 >= rowCount()) {
+        m_eof = true;
+        return false;
+    }
+    setCurrent(m_current + 1);
+    return true;
+}
+
+bool Dataset::prior()
+{
+    if (isEditing())
+        post();
+    if (m_current <= 0)
+        return false;
+    m_eof = false;
+    setCurrent(m_current - 1);
+    return true;
+}
+
+bool Dataset::last()
+{
+    if (isEditing())
+        post();
+    fetchAll();
+    m_eof = m_rows.empty();
+    setCurrent(rowCount() - 1);
+    return !m_rows.empty();
+}
+
+bool Dataset::locate(const QString &fieldName, const QVariant &wanted, bool caseInsensitive)
+{
+    const int col = fieldIndex(fieldName);
+    if (col < 0)
+        throw fb::Error(QStringLiteral("Alan bulunamadı: %1").arg(fieldName), -206);
+    const QVariant target = fb::row::coerce(wanted, m_columns[col].type);
+    for (int r = 0;; ++r) {
+        if (r >= rowCount() && fetchMore(1024) == 0)
+            return false;
+        const QVariant v = value(r, col);
+        bool same;
+        if (v.metaType().id() == QMetaType::QString)
+            same = v.toString().compare(target.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+        else
+            same = v == target;
+        if (same) {
+            m_eof = false;
+            setCurrent(r);
+            return true;
+        }
+    }
+}
+
+int Dataset::fieldIndex(const QString &name) const { return m_index.value(name.toUpper(), -1); }
+
+QVariant Dataset::value(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns.size())
+        return {};
+    if (isEditing() && row == m_current)
+        return m_buffer.value(column);
+    return fb::row::field(m_rows[size_t(row)], m_columns, column);
+}
+
+QVariantList Dataset::rowValues(int row) const
+{
+    if (isEditing() && row == m_current)
+        return m_buffer;
+    return fb::row::fields(m_rows[size_t(row)], m_columns);
+}
+
+QVariant Dataset::field(const QString &name) const
+{
+    const int col = fieldIndex(name);
+    if (col < 0)
+        throw fb::Error(QStringLiteral("%1: alan bulunamadı: %2").arg(objectName(), name), -206);
+    return value(m_current, col);
+}
+
+void Dataset::setField(const QString &name, const QVariant &v)
+{
+    const int col = fieldIndex(name);
+    if (col < 0)
+        throw fb::Error(QStringLiteral("%1: alan bulunamadı: %2").arg(objectName(), name), -206);
+    if (!isEditing())
+        throw fb::Error(QStringLiteral("%1 düzenleme durumunda değil").arg(objectName()), -901);
+    m_buffer[col] = fb::row::coerce(v, m_columns[col].type);
+    emit rowChanged(m_current);
+    emit fieldChanged(m_columns[col].name);
+}
+
+QVariant Dataset::generatorValue()
+{
+    if (!m_gen)
+        m_gen = std::make_unique<fb::Statement>(m_tr);
+    m_gen->prepare(QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(m_generator));
+    m_gen->execute();
+    return int(m_gen->outputs().value(0).toLongLong());
+}
+
+void Dataset::append()
+{
+    if (m_table.isEmpty())
+        throw fb::Error(QStringLiteral("%1 salt okunur").arg(objectName()), -901);
+    if (!isActive())
+        open();
+    if (isEditing())
+        post();
+    m_buffer = QVariantList(m_columns.size());
+    const int key = fieldIndex(m_keyField);
+    if (m_idMode == IdMode::OnAppend && key >= 0)
+        m_buffer[key] = generatorValue();
+    m_rows.push_back(QByteArray());
+    const int row = rowCount() - 1;
+    m_state = State::Insert;
+    emit rowInserted(row);
+    m_eof = false;
+    m_current = -1;
+    setCurrent(row);
+    emit stateChanged(m_state);
+}
+
+void Dataset::edit()
+{
+    if (m_table.isEmpty())
+        throw fb::Error(QStringLiteral("%1 salt okunur").arg(objectName()), -901);
+    if (isEditing())
+        return;
+    if (m_current < 0)
+        throw fb::Error(QStringLiteral("Düzenlenecek kayıt yok"), -901);
+    m_buffer = rowValues(m_current);
+    const int key = fieldIndex(m_keyField);
+    m_originalKey = key >= 0 ? m_buffer[key] : QVariant();
+    setState(State::Edit);
+}
+
+void Dataset::ensureWriteStatements()
+{
+    if (m_insert)
+        return;
+    const int key = fieldIndex(m_keyField);
+    QStringList cols, sets;
+    for (int i : m_own) {
+        if (m_serverKey && i == key)
+            continue;
+        cols << m_columns[i].field;
+        sets << m_columns[i].field + QStringLiteral(" = ?");
+    }
+    QStringList marks;
+    for (int i = 0; i < cols.size(); ++i)
+        marks << QStringLiteral("?");
+    m_insert = std::make_unique<fb::Statement>(m_tr);
+    m_insert->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                          .arg(m_table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), m_keyField));
+    m_update = std::make_unique<fb::Statement>(m_tr);
+    m_update->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_table, sets.join(QStringLiteral(", ")), m_keyField));
+    m_delete = std::make_unique<fb::Statement>(m_tr);
+    m_delete->prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_keyField));
+}
+
+void Dataset::post()
+{
+    if (!isEditing())
+        return;
+    ensureWriteStatements();
+    const int key = fieldIndex(m_keyField);
+    if (m_state == State::Insert && m_idMode == IdMode::OnPost && key >= 0 && m_buffer[key].isNull())
+        m_buffer[key] = generatorValue();
+    fb::Statement &stmt = m_state == State::Insert ? *m_insert : *m_update;
+    int p = 0;
+    for (int i : m_own) {
+        if (m_serverKey && i == key)
+            continue;
+        stmt.setParam(p++, m_buffer[i]);
+    }
+    if (m_state == State::Edit)
+        stmt.setParam(p, m_originalKey);
+    stmt.execute();
+    if (m_state == State::Insert && key >= 0) {
+        const QVariant assigned = stmt.outputs().value(0);
+        if (!assigned.isNull())
+            m_buffer[key] = assigned;
+    }
+    m_rows[size_t(m_current)] = fb::row::pack(m_buffer, m_columns);
+    m_buffer.clear();
+    setState(State::Browse);
+    emit rowChanged(m_current);
+    emit afterPost();
+    runPending();
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing())
+        return;
+    const bool inserting = m_state == State::Insert;
+    m_buffer.clear();
+    m_state = State::Browse;
+    if (inserting) {
+        const int row = m_current;
+        m_rows.erase(m_rows.begin() + row);
+        emit rowRemoved(row);
+        m_current = -2;
+        setCurrent(std::min(row, rowCount() - 1));
+        m_eof = m_rows.empty();
+    } else {
+        emit rowChanged(m_current);
+    }
+    emit stateChanged(m_state);
+    runPending();
+}
+
+void Dataset::remove()
+{
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == State::Edit)
+        cancel();
+    if (m_current < 0)
+        throw fb::Error(QStringLiteral("Silinecek kayıt yok"), -901);
+    ensureWriteStatements();
+    m_delete->setParam(0, value(m_current, fieldIndex(m_keyField)));
+    m_delete->execute();
+    const int row = m_current;
+    m_rows.erase(m_rows.begin() + row);
+    emit rowRemoved(row);
+    if (row >= rowCount())
+        fetchMore(1);
+    m_current = -2;
+    setCurrent(std::min(row, rowCount() - 1));
+    m_eof = m_rows.empty();
+    emit afterDelete();
+}
+
+void Dataset::refreshRow()
+{
+    if (m_state != State::Browse || m_current < 0 || m_table.isEmpty())
+        return;
+    const int key = fieldIndex(m_keyField);
+    if (key < 0)
+        return;
+    if (!m_refresh)
+        m_refresh = std::make_unique<fb::Statement>(m_tr);
+    m_refresh->prepare(m_refreshSql.isEmpty()
+                           ? QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_table, m_keyField)
+                           : statementText(m_refreshSql));
+    m_refresh->clearParams();
+    for (int i = 0; i < m_refresh->paramCount(); ++i)
+        m_refresh->setParam(i, value(m_current, key));
+    m_refresh->execute();
+    const QVariantList fresh = m_refresh->outputs();
+    if (fresh.isEmpty())
+        return;   // deleted elsewhere: keep what is shown
+    QVariantList values = rowValues(m_current);
+    const fb::Columns &rc = m_refresh->columns();
+    for (int i = 0; i < rc.size(); ++i) {
+        const int col = fieldIndex(rc[i].name);
+        if (col >= 0)
+            values[col] = fresh[i];
+    }
+    m_rows[size_t(m_current)] = fb::row::pack(values, m_columns);
+    emit rowChanged(m_current);
+}
+
+void Dataset::deferOrRun(Pending what)
+{
+    if (isEditing()) {
+        if (what == Pending::Requery || m_pending == Pending::None)
+            m_pending = what;
+        return;
+    }
+    if (what == Pending::Requery)
+        requery();
+    else
+        refreshRow();
+}
+
+void Dataset::runPending()
+{
+    const Pending p = m_pending;
+    m_pending = Pending::None;
+    if (p == Pending::None)
+        return;
+    try {
+        deferOrRun(p);
+    } catch (const fb::Error &) {
+        // a failed refresh leaves the rows as they were
+    }
+}
+
+// ---------------------------------------------------------------- Command
+
+Command::Command(fb::Transaction &tr, const QString &name, const QString &sql, QObject *parent)
+    : QObject(parent), m_stmt(tr), m_sql(sql)
+{
+    setObjectName(name);
+}
+
+void Command::setParam(const QString &name, const QVariant &value) { m_params.insert(name.toUpper(), value); }
+
+void Command::execute()
+{
+    m_stmt.prepare(statementText(m_sql));
+    bindParams(m_stmt, m_params);
+    m_stmt.execute();
+    if (m_after)
+        m_after();
+}
+}

@@ -1,0 +1,368 @@
+#include "TDM.h"
+#include "Database.h"
+#include "common/Messages.h"
+#include "common/Paths.h"
+#include "common/Session.h"
+#include "common/Text.h"
+#include "fb/Error.h"
+#include <QFile>
+#include <QTextStream>
+
+TDM *DM = nullptr;
+
+using data::IdMode;
+
+namespace {
+const QStringList kEvents = {
+    QStringLiteral("AYARLAR"), QStringLiteral("CEZA"),     QStringLiteral("DOLAP"),     QStringLiteral("HASARLAYAN"),
+    QStringLiteral("IZLER"),   QStringLiteral("KATEGORI"), QStringLiteral("KITAP"),     QStringLiteral("KULLANICI"),
+    QStringLiteral("ODUNC"),   QStringLiteral("PARA"),     QStringLiteral("SINIF"),     QStringLiteral("UNVAN"),
+    QStringLiteral("UYELER")};
+}
+
+data::Dataset *TDM::table(const QString &name, const QString &sql, const QString &tableName, const QString &key,
+                          const QString &generator, IdMode mode)
+{
+    auto *ds = new data::Dataset(IBTransaction, name, sql, this);
+    ds->setTable(tableName, key);
+    if (!generator.isEmpty())
+        ds->setGenerator(generator, mode);
+    connect(ds, &data::Dataset::afterPost, this, &TDM::commitRetaining);
+    connect(ds, &data::Dataset::afterDelete, this, &TDM::commitRetaining);
+    m_datasets << ds;
+    return ds;
+}
+
+data::Query *TDM::query(const QString &name, const QString &sql)
+{
+    auto *q = new data::Query(IBTransaction, name, sql, this);
+    m_datasets << q;
+    return q;
+}
+
+data::Command *TDM::command(const QString &name, const QString &sql, bool commitAfter)
+{
+    auto *c = new data::Command(IBTransaction, name, sql, this);
+    if (commitAfter)
+        c->setAfterExecute([this] { commitRetaining(); });
+    return c;
+}
+
+TDM::TDM(QObject *parent) : QObject(parent)
+{
+    DM = this;
+    setObjectName(QStringLiteral("DM"));
+
+    Tayarlar = table(QStringLiteral("Tayarlar"), QStringLiteral("select * from AYARLAR"), QStringLiteral("AYARLAR"), QStringLiteral("AYARID"));
+    TCeza = table(QStringLiteral("TCeza"), QStringLiteral("select * from CEZA"), QStringLiteral("CEZA"), QStringLiteral("CEZAID"));
+    THasarlayan = table(QStringLiteral("THasarlayan"), QStringLiteral("select * from HASARLAYAN"), QStringLiteral("HASARLAYAN"), QStringLiteral("HASARID"));
+    TKayip = table(QStringLiteral("TKayip"), QStringLiteral("select * from KAYIP"), QStringLiteral("KAYIP"), QStringLiteral("KAYIPID"));
+    TPara = table(QStringLiteral("TPara"), QStringLiteral("select * from PARA"), QStringLiteral("PARA"), QStringLiteral("PARA_ID"));
+    TKitap = table(QStringLiteral("TKitap"),
+                   QStringLiteral("SELECT K.BARKODNO, K.PARAID, K.BASIMTRH, K.BASKI, K.CILT, K.DEMIRBASNO, K.DOLAPID, K.FIYAT, K.ISBN, K.KATEGORIID, K.KITAPADI, KA.KATEGORI, D.DOLAPADI, K.KITAP_ID, K.KONUSU,  K.SAYFASAY, K.STOKSAY, K.YAYINEVI, K.YAZAR, K.YAZAR2, K.YAZAR3, P.PARA_KISA FROM KITAP K, KATEGORI KA, DOLAP D,  PARA P  WHERE K.KATEGORIID=KA.KATEGORIID AND D.DOLAPID=K.DOLAPID AND P.PARA_ID=K.PARAID;"),
+                   QStringLiteral("KITAP"), QStringLiteral("KITAP_ID"), QStringLiteral("GEN_KITAPID"), IdMode::OnAppend);
+    // Its re-read joins KATEGORI and DOLAP but not PARA.
+    TKitap->setRefreshSql(QStringLiteral("SELECT K.BARKODNO, K.PARAID, K.BASIMTRH, K.BASKI, K.CILT, K.DEMIRBASNO, K.DOLAPID, K.FIYAT, K.ISBN, K.KATEGORIID, K.KITAPADI, KA.KATEGORI, D.DOLAPADI, K.KITAP_ID, K.KONUSU, K.SAYFASAY, K.STOKSAY, K.YAYINEVI, K.YAZAR, K.YAZAR2, K.YAZAR3 FROM KITAP K, KATEGORI KA, DOLAP D WHERE K.KATEGORIID=KA.KATEGORIID AND D.DOLAPID=K.DOLAPID AND K.KITAP_ID=:KITAP_ID"));
+    Tuyeler = table(QStringLiteral("Tuyeler"),
+                    QStringLiteral("SELECT U.BARKODNO, U.AD,U.ADRES,U.CEPTEL,U.EPOSTA,U.OGRENCINO,U.SEHIR,U.SINIFID, U.SOYAD, U.TCKIMLIKNO, U.UNVAN_ID, U.UYEID,  S.SINIF, UN.UNVAN FROM UYELER U, SINIF S, UNVAN UN WHERE S.SINIFID=U.SINIFID AND UN.UNVAN_ID=U.UNVAN_ID;"),
+                    QStringLiteral("UYELER"), QStringLiteral("UYEID"), QStringLiteral("GEN_UYELER_ID"), IdMode::OnAppend);
+    Tuyeler->setRefreshSql(QStringLiteral("SELECT U.BARKODNO, U.AD,U.ADRES,U.CEPTEL,U.EPOSTA,U.OGRENCINO,U.SEHIR,U.SINIFID, U.SOYAD, U.TCKIMLIKNO, U.UNVAN_ID, U.UYEID,  S.SINIF, UN.UNVAN FROM UYELER U, SINIF S, UNVAN UN WHERE S.SINIFID=U.SINIFID AND UN.UNVAN_ID=U.UNVAN_ID AND U.UYEID=:UYEID"));
+    TOdunc = table(QStringLiteral("TOdunc"), QStringLiteral("select  * from ODUNC"), QStringLiteral("ODUNC"), QStringLiteral("ODUNCID"), QStringLiteral("GEN_ODUNC_ID"), IdMode::OnAppend);
+    TSinif = table(QStringLiteral("TSinif"), QStringLiteral("select * from SINIF"), QStringLiteral("SINIF"), QStringLiteral("SINIFID"), QStringLiteral("GEN_SINIF_ID"), IdMode::OnAppend);
+    TUnvan = table(QStringLiteral("TUnvan"), QStringLiteral("select * from UNVAN"), QStringLiteral("UNVAN"), QStringLiteral("UNVAN_ID"), QStringLiteral("GEN_UNVAN_ID"), IdMode::OnAppend);
+    TTempB = table(QStringLiteral("TTempB"), QStringLiteral("select * from TEMPB;"), QStringLiteral("TEMPB"), QStringLiteral("TEMPB_ID"), QStringLiteral("GEN_TEMPB_ID"), IdMode::OnAppend);
+    TUser = table(QStringLiteral("TUser"), QStringLiteral("select * from KULLANICI;"), QStringLiteral("KULLANICI"), QStringLiteral("KULLANICIID"), QStringLiteral("GEN_KULLANICI_ID"), IdMode::OnPost);
+    Tizler = table(QStringLiteral("Tizler"), QStringLiteral("select * from IZLER"), QStringLiteral("IZLER"), QStringLiteral("IZ_ID"), QStringLiteral("GEN_IZLER_ID"), IdMode::OnPost);
+    TDolap = table(QStringLiteral("TDolap"), QStringLiteral("select * from DOLAP"), QStringLiteral("DOLAP"), QStringLiteral("DOLAPID"), QStringLiteral("GEN_DOLAP_ID"), IdMode::OnPost);
+    TKategori = table(QStringLiteral("TKategori"), QStringLiteral("select * from KATEGORI"), QStringLiteral("KATEGORI"), QStringLiteral("KATEGORIID"), QStringLiteral("GEN_KATEGORI_ID"), IdMode::OnPost);
+    TTempM = table(QStringLiteral("TTempM"),
+                   QStringLiteral("SELECT U.*,  S.SINIF, UN.UNVAN FROM TEMPM U, SINIF S, UNVAN UN WHERE S.SINIFID=U.SINIFID AND UN.UNVAN_ID=U.UNVAN_ID;"),
+                   QStringLiteral("TEMPM"), QStringLiteral("MEMBERID"), QStringLiteral("GEN_TEMPM_ID"), IdMode::OnPost);
+    TTempM->setRefreshSql(QStringLiteral("SELECT U.*,  S.SINIF, UN.UNVAN FROM TEMPM U, SINIF S, UNVAN UN WHERE S.SINIFID=U.SINIFID AND UN.UNVAN_ID=U.UNVAN_ID AND U.MEMBERID=:MEMBERID"));
+    TArsiv = table(QStringLiteral("TArsiv"), QStringLiteral("select  * from  ARSIV;"), QStringLiteral("ARSIV"), QStringLiteral("ARSIV_ID"), QStringLiteral("GEN_ARSIV_ID"), IdMode::OnPost);
+    QKitapp = table(QStringLiteral("QKitapp"), QStringLiteral("select * from kitap;"), QStringLiteral("KITAP"), QStringLiteral("KITAP_ID"));
+    QKitapp->setServerAssignsKey(true);
+
+    const QString overText = QStringLiteral("select K.KITAPADI, U.UNVAN_ID, U.AD, U.SOYAD, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, K.DEMIRBASNO, K.CILT, K.BASKI, K.ISBN, O.ODUNCID, O.KITAPID, O.UYEID, O.BARKODNO, O.GELISTAR, O.ALISTAR, O.GELDIMI, O.KULLANICIID from ODUNC O, KITAP K, UYELER U, KULLANICI KU WHERE O.UYEID=U.UYEID AND O.KITAPID=K.KITAP_ID AND KU.KULLANICIID=O.KULLANICIID AND GELDIMI=0;");
+    QKitap = query(QStringLiteral("QKitap"), QStringLiteral("SELECT  K.KITAP_ID, K.BARKODNO, K.DEMIRBASNO, K.KITAPADI, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, D.DOLAPADI, KA.KATEGORI, K.FIYAT, P.PARA_KISA, K.SAYFASAY, K.CILT, K.BASKI, K.BASIMTRH, K.KATEGORIID, KA.KOD, K.KONUSU   FROM KITAP K, DOLAP D, PARA P, KATEGORI KA  WHERE (K.KATEGORIID=KA.KATEGORIID)  AND (K.DOLAPID=D.DOLAPID)  AND  (K.PARAID=P.PARA_ID)"));
+    QUye = query(QStringLiteral("QUye"), QStringLiteral("select U.UYEID, U.BARKODNO, U.AD, U.SOYAD, U.SINIFID, U.UNVAN_ID, U.TCKIMLIKNO, U.OGRENCINO, U.EPOSTA, U.CEPTEL,U. ADRES, U.SEHIR, UN.UNVAN, UN.SURE, UN.GUNBASCEZA, UN.MAKSKITAP from UYELER U, SINIF S,  UNVAN UN WHERE U.UNVAN_ID= UN.UNVAN_ID AND U.SINIFID=S.SINIFID"));
+    QMKontrol = query(QStringLiteral("QMKontrol"), QStringLiteral("SELECT COUNT(UYEID) AS ODUNCSAY FROM ODUNC WHERE GELDIMI=0 AND UYEID=:UYEID;"));
+    QOdunc = query(QStringLiteral("QOdunc"), QStringLiteral("select K.KITAPADI, U.AD, U.SOYAD, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, K.DEMIRBASNO, K.CILT, K.BASKI, K.ISBN, O.KITAPID, O.UYEID, O.ODUNCID, O.BARKODNO, O.GELISTAR, O.ALISTAR, O.GELDIMI, O.KULLANICIID, KU.KULLANICIAD from ODUNC O, KITAP K, UYELER U, KULLANICI KU WHERE O.UYEID=U.UYEID AND O.KITAPID=K.KITAP_ID AND KU.KULLANICIID=O.KULLANICIID AND GELDIMI=0;"));
+    QOVer = query(QStringLiteral("QOVer"), overText);
+    QOver2 = query(QStringLiteral("QOver2"), overText);
+    QCezaTop = query(QStringLiteral("QCezaTop"), QStringLiteral("SELECT UN.GUNBASCEZA FROM UYELER U, UNVAN UN WHERE U.UNVAN_ID= UN.UNVAN_ID AND U.UYEID=:UYEID"));
+    QCeza = query(QStringLiteral("QCeza"), QStringLiteral("select U.AD, U.SOYAD, U.OGRENCINO, U.TCKIMLIKNO, C.UYEID, C.TARIH,U.CEPTEL, U.EPOSTA, C.CEZAID, C.GECIKENGUN, C.TOPLAM from CEZA C, UYELER U WHERE U.UYEID=C.UYEID ORDER BY TARIH DESC;"));
+    QHasar = query(QStringLiteral("QHasar"), QStringLiteral("select U.AD, U.SOYAD, U.OGRENCINO, U.TCKIMLIKNO, H.UYEID, H.TARIH,U.CEPTEL, U.EPOSTA, H.HASARID, K.KITAPADI, K.BARKODNO, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, K.CILT, K.BASKI, K.ISBN,K.DEMIRBASNO, K.KITAP_ID, K.FIYAT from HASARLAYAN H, UYELER U, KITAP K WHERE U.UYEID=H.UYEID AND K.KITAP_ID=H.KITAPID ORDER BY TARIH DESC;"));
+    QKayip = query(QStringLiteral("QKayip"), QStringLiteral("select U.AD, U.SOYAD, U.OGRENCINO, U.TCKIMLIKNO, KA.UYEID, KA.TARIH,U.CEPTEL, U.EPOSTA, KA.KAYIPID, K.KITAPADI, K.BARKODNO, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, K.CILT, K.BASKI, K.ISBN,K.DEMIRBASNO, K.KITAP_ID, K.FIYAT from KAYIP KA, UYELER U, KITAP K WHERE U.UYEID=KA.UYEID AND K.KITAP_ID=KA.KITAPID ORDER BY TARIH DESC;"));
+    QFBodunc = query(QStringLiteral("QFBodunc"), QStringLiteral("select K.KITAPADI, U.AD, U.SOYAD, U.OGRENCINO, U.TCKIMLIKNO, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, K.DEMIRBASNO, K.CILT, K.BASKI, K.ISBN, O.KITAPID, O.UYEID, O.ODUNCID, O.BARKODNO, O.GELISTAR, O.ALISTAR, O.GELDIMI, S.SINIF, O.KULLANICIID from ODUNC O, KITAP K, UYELER U, KULLANICI KU, SINIF S  WHERE O.UYEID=U.UYEID AND U.SINIFID=S.SINIFID AND O.KITAPID=K.KITAP_ID AND KU.KULLANICIID=O.KULLANICIID  AND O.GELDIMI=0 AND O.GELISTAR=:GELISTAR;"));
+    QOduncFiltre = query(QStringLiteral("QOduncFiltre"), QStringLiteral("SELECT O.UYEID, O.KITAPID, O.ALISTAR, O.GELISTAR, O.GELDIMI, K.KITAP_ID, K.KITAPADI, K.BARKODNO, K.SAYFASAY, K.CILT, K.BASKI, K.YAZAR, K.YAZAR2, K.YAZAR3, K.DEMIRBASNO, K.ISBN, K.KONUSU, K.YAYINEVI, K.KATEGORIID,  KA.KATEGORI, U.UYEID, U.AD, U.SOYAD, U.OGRENCINO, U.CEPTEL, U.TCKIMLIKNO, U.SINIFID, U.UNVAN_ID, UN.UNVAN, S.SINIF FROM UYELER U, ODUNC O, KITAP K, SINIF S, KATEGORI KA, UNVAN UN  WHERE O.KITAPID=K.KITAP_ID AND O.UYEID=U.UYEID AND U.SINIFID=S.SINIFID AND K.KATEGORIID=KA.KATEGORIID AND UN.UNVAN_ID=U.UNVAN_ID"));
+    QKSor = query(QStringLiteral("QKSor"), QStringLiteral("SELECT * FROM KITAP  WHERE (KITAPADI=:KITAPADI)"));
+    QKategori = query(QStringLiteral("QKategori"), QStringLiteral("SELECT * FROM KATEGORI ORDER BY KOD;"));
+    QRapor = query(QStringLiteral("QRapor"), QStringLiteral("select * from kitap;"));
+    qKODBUL = query(QStringLiteral("qKODBUL"), QStringLiteral("SELECT kod from KATEGORI WHERE KATEGORIID=:KATEGORIID;"));
+    QKitapAra = query(QStringLiteral("QKitapAra"), QStringLiteral("select  K.KITAP_ID, O.KITAPID,  O.GELDIMI, K.BARKODNO, K.KITAPADI, K.CILT, K.DEMIRBASNO, K.YAZAR, K.YAYINEVI, KA.KOD, KA.KATEGORI, D.DOLAPADI, K.YAZAR2, K.YAZAR3, O.ALISTAR, O.GELISTAR, K.BASKI, K.ISBN, K.BASIMTRH, K.SAYFASAY, K.KONUSU  from  (( KITAP K LEFT JOIN ODUNC O ON K.KITAP_ID=O.KITAPID)  INNER JOIN KATEGORI KA ON KA.KATEGORIID=K.KATEGORIID)   INNER JOIN DOLAP D ON K.DOLAPID=D.DOLAPID"));
+    QAyBarkod = query(QStringLiteral("QAyBarkod"), QStringLiteral("SELECT BARKODNO, KITAPADI, CILT, DEMIRBASNO, YAZAR, YAZAR2, YAZAR3, YAYINEVI, ISBN, SAYFASAY FROM KITAP WHERE BARKODNO IN (SELECT BARKODNO FROM KITAP GROUP BY BARKODNO HAVING COUNT(BARKODNO)>1) ORDER BY BARKODNO"));
+    QKGetir = query(QStringLiteral("QKGetir"), QStringLiteral("SELECT BARKODNO, KITAPADI, YAYINEVI, YAZAR, YAZAR2, YAZAR3 FROM KITAP WHERE KITAP_ID=:KITAPID"));
+    QEKitap = query(QStringLiteral("QEKitap"), QStringLiteral("select KITAPID, COUNT(KITAPID)  FROM ODUNC WHERE GELDIMI=1 GROUP BY KITAPID ORDER BY COUNT(KITAPID) DESC "));
+    QCOkuyan = query(QStringLiteral("QCOkuyan"), QStringLiteral("SELECT O.UYEID, u.ogrencino, s.sinif,  un.unvan, u.ad,u.soyad, COUNT(O.KITAPID)  AS KITAPSAY FROM ODUNC O, uyeler u, sinif s, unvan un where u.uyeid=o.uyeid and s.sinifid=u.sinifid and u.unvan_id=un.unvan_id GROUP BY O.UYEID, u.ad, u.soyad, s.sinif, un.unvan, u.ogrencino ORDER BY COUNT(O.KITAPID) desc;"));
+    QSinif = query(QStringLiteral("QSinif"), QStringLiteral("SELECT U.SINIFID,  S.SINIF, COUNT(O.KITAPID)  AS KITAPSAY FROM ODUNC O, UYELER U, SINIF S  WHERE O.UYEID=U.UYEID  AND S.SINIFID=U.SINIFID AND O.GELDIMI=1 GROUP BY U.SINIFID, S.SINIF ORDER BY COUNT(O.KITAPID) desc"));
+    QSinifBul = query(QStringLiteral("QSinifBul"), QStringLiteral("SELECT SINIF FROM SINIF WHERE SINIFID=:SINIFID;"));
+    Qkate = query(QStringLiteral("Qkate"), QStringLiteral("SELECT  ka.kod, ka.kategori, count(O.kitapid) as kitapsay from kategori ka, odunc o, kitap k where O.GELDIMI=1 AND k.kitap_id=o.kitapid and k.kategoriid=ka.kategoriid  group by ka.kod, ka.kategori order by count(o.kitapid)desc"));
+    Quyee = query(QStringLiteral("Quyee"), QStringLiteral("SELECT U.*,  S.SINIF, UN.UNVAN FROM UYELER U, SINIF S, UNVAN UN WHERE S.SINIFID=U.SINIFID AND UN.UNVAN_ID=U.UNVAN_ID;"));
+    QSQL = query(QStringLiteral("QSQL"), QStringLiteral("SELECT U.AD, U.SOYAD, U.OGRENCINO, U.TCKIMLIKNO, U.SEHIR, U.EPOSTA,  U.ADRES, S.SINIF, UN.UNVAN FROM UYELER U, UNVAN UN, SINIF S WHERE U.UNVAN_ID=UN.UNVAN_ID AND S.SINIFID=U.SINIFID"));
+    QSQLUYE = query(QStringLiteral("QSQLUYE"), QStringLiteral("SELECT U.AD, U.SOYAD, U.OGRENCINO, U.CEPTEL, U.TCKIMLIKNO, U.SEHIR, U.EPOSTA,  U.ADRES, S.SINIF, UN.UNVAN FROM UYELER U, UNVAN UN, SINIF S WHERE U.UNVAN_ID=UN.UNVAN_ID AND S.SINIFID=U.SINIFID"));
+    QKontrol = query(QStringLiteral("QKontrol"), QString());
+    QDene = query(QStringLiteral("QDene"), QString());
+
+    qkkontrol = command(QStringLiteral("qkkontrol"), QStringLiteral("select KITAPID from ODUNC where GELDIMI=0 AND KITAPID=:KITAP_ID "));
+    OduncSil = command(QStringLiteral("OduncSil"), QStringLiteral("DELETE FROM ODUNC WHERE ODUNCID=:ODUNCID"), true);
+    QCezaSil = command(QStringLiteral("QCezaSil"), QStringLiteral("DELETE FROM CEZA WHERE UYEID=:UYEID;"), true);
+    QKayipSil = command(QStringLiteral("QKayipSil"), QStringLiteral("DELETE FROM KAYIP WHERE KITAPID=:KITAPID;"), true);
+    QHasarSil = command(QStringLiteral("QHasarSil"), QStringLiteral("DELETE FROM HASARLAYAN WHERE KITAPID=:KITAPID;"), true);
+    QBarkod = command(QStringLiteral("QBarkod"), QStringLiteral("select BARKODNO from KITAP where BARKODNO=:BARKODNO"));
+    QDemirbasno = command(QStringLiteral("QDemirbasno"), QStringLiteral("select DEMIRBASNO from KITAP where DEMIRBASNO=:DEMIRBASNO"));
+    QKATBUL = command(QStringLiteral("QKATBUL"), QStringLiteral("SELECT KOD FROM KATEGORI WHERE KOD=:KOD;"));
+    QKatSil = command(QStringLiteral("QKatSil"), QStringLiteral("DELETE FROM KATEGORI WHERE KATEGORIID=:KATEGORIID;"), true);
+    QKKategori = command(QStringLiteral("QKKategori"), QStringLiteral("select KATEGORIID FROM KITAP WHERE KATEGORIID=:KATEGORIID;"));
+    QKDolap = command(QStringLiteral("QKDolap"), QStringLiteral("SELECT DOLAPID FROM KITAP WHERE DOLAPID=:DOLAPID"));
+    QKPara = command(QStringLiteral("QKPara"), QStringLiteral("SELECT PARAID FROM KITAP WHERE PARAID=:PARAID"));
+    QKSinif = command(QStringLiteral("QKSinif"), QStringLiteral("SELECT SINIFID FROM UYELER WHERE SINIFID=:SINIFID"));
+    QKUnvan = command(QStringLiteral("QKUnvan"), QStringLiteral("SELECT UNVAN_ID FROM UYELER  WHERE UNVAN_ID=:UNVANID"));
+    QKKOduncmu = command(QStringLiteral("QKKOduncmu"), QStringLiteral("SELECT KITAPID FROM ODUNC WHERE KITAPID=:KITAPID"));
+    DELTempB = command(QStringLiteral("DELTempB"), QStringLiteral("DELETE FROM TempB;"), true);
+    QKUOdunc = command(QStringLiteral("QKUOdunc"), QStringLiteral("SELECT UYEID FROM ODUNC WHERE UYEID=:UYEID AND GELDIMI=0"));
+    QKUser = command(QStringLiteral("QKUser"), QStringLiteral("select KULLANICIAD FROM KULLANICI WHERE KULLANICIAD=:USERNAME"));
+    QKUsermi = command(QStringLiteral("QKUsermi"), QStringLiteral("SELECT KULLANICIID FROM ODUNC WHERE KULLANICIID=:KULLANICIID"));
+    QizlerDel = command(QStringLiteral("QizlerDel"), QStringLiteral("DELETE FROM IZLER;"), true);
+    QSil = command(QStringLiteral("QSil"), QString());
+    SP_SAY = command(QStringLiteral("SP_SAY"), QStringLiteral("EXECUTE PROCEDURE SP_SAY"));
+
+    DSAyarlar = Tayarlar; DSCeza = TCeza; DSHasarlayan = THasarlayan; DSKayip = TKayip; DSPara = TPara;
+    DSKitap = TKitap; DSUyeler = Tuyeler; DSOdunc = TOdunc; DSSinif = TSinif; DSUnvan = TUnvan; DSTempB = TTempB;
+    DSUser = TUser; DSIzler = Tizler; DSDolap = TDolap; DSKategori = TKategori; DSTempM = TTempM; DSArsiv = TArsiv;
+    DSQKitapp = QKitapp;
+    DQKitap = QKitap; DQUye = QUye; DQOdunc = QOdunc; DSQOver = QOVer; dsQOver2 = QOver2; dsQCEZA = QCeza;
+    DSQHasar = QHasar; DSQKayip = QKayip; DSQFBOdunc = QFBodunc; DSOduncFiltre = QOduncFiltre; DSQKSor = QKSor;
+    DSQKategori = QKategori; DSKitapAra = QKitapAra; DSAyBarkod = QAyBarkod; dsQEKITAP = QEKitap;
+    DQCOkuyan = QCOkuyan; DSQSinif = QSinif; DSSinifBul = QSinifBul; DSQKate = Qkate; DSUyee = Quyee;
+    DsSqlUye = QSQLUYE; DSDene = QDene;
+
+    connect(&IBEvents1, &fb::EventListener::eventAlert, this, &TDM::IBEvents1EventAlert);
+}
+
+TDM::~TDM()
+{
+    closeAll();
+    try {
+        IBEvents1.unregister();
+        IBTransaction.commit();   // pending work is committed when the connection closes
+        IBDB.detach();
+    } catch (const fb::Error &) {
+    }
+    if (DM == this)
+        DM = nullptr;
+}
+
+fb::ConnectParams TDM::params() const
+{
+    fb::ConnectParams p;
+    p.user = QStringLiteral("SYSDBA");
+    p.password = QStringLiteral("quietbank");
+    p.charset = QStringLiteral("WIN1254");
+    return p;
+}
+
+QString TDM::connectionFailedText()
+{
+    QString path = Paths::databaseFile();
+#ifndef Q_OS_WIN
+    path = QStringLiteral("%1").arg(path);
+#endif
+    return QStringLiteral("Veritbanına bağlanamadı, yerel makina ise veritabanını (%1) , uzak makinaya bağlanmak istiyorsanız ağ bağlantısını kontrol ediniz.").arg(path);
+}
+
+QString TDM::databaseInUseText()
+{
+    return QStringLiteral("Veritabanı (%1) bu bilgisayarda açık olan başka bir DAVRIK tarafından kullanılıyor.\n"
+                          "Sunucusuz kurulumda aynı anda yalnızca bir DAVRIK çalışabilir; açık olan programı kullanınız.")
+        .arg(Paths::databaseFile());
+}
+
+QString TDM::buildDatabaseName(const QString &serverFile, const QString &dataDir, QString *serverName, bool *exists)
+{
+    QFile f(serverFile);
+    *exists = f.exists();
+    serverName->clear();
+    QString path = dataDir;
+    if (*exists) {
+        if (!f.open(QIODevice::ReadOnly))
+            throw fb::Error(QStringLiteral("Sunucu dosyası okunamadı: %1").arg(serverFile), -902);
+        // First line unchanged (no trimming): the host. An optional second line names the
+        // database folder on the server, for servers whose folders differ from ours.
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+        QString host = lines.value(0);
+        if (host.endsWith(u'\r'))
+            host.chop(1);
+        *serverName = host;
+        QString folder = lines.value(1).trimmed();
+        if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\'))
+            folder += folder.contains(u'\\') ? u'\\' : u'/';
+        if (!folder.isEmpty())
+            path = folder;
+        path = (host.isEmpty() ? QStringLiteral("127.0.0.1") : host) + u':' + path;
+    }
+    return path + QStringLiteral("DAVRIKDB.FDB");
+}
+
+void TDM::closeAll()
+{
+    for (data::Dataset *ds : m_datasets) {
+        try {
+            ds->unprepare();
+        } catch (...) {
+        }
+    }
+    for (data::Command *c : findChildren<data::Command *>())
+        c->unprepare();
+}
+
+void TDM::Yukle()
+{
+    bool serverFile = false;
+    try {
+        DatabaseFullName = buildDatabaseName(Paths::serverFile(), Paths::dataDir(), &ServerName, &serverFile);
+    } catch (const fb::Error &) {
+        return;
+    }
+    m_inUse = false;
+    try {
+        closeAll();
+        IBEvents1.unregister();
+        if (IBDB.isAttached()) {
+            IBTransaction.commit();
+            IBDB.detach();
+        }
+        // The first run on a workstation without a server builds its own database.
+        if (!serverFile && !QFile::exists(DatabaseFullName))
+            database::create(DatabaseFullName);
+        IBDB.attach(DatabaseFullName, params());
+        IBTransaction.start();
+        IBEvents1.registerEvents(IBDB, kEvents);
+        programVersionText() = IBDB.serverVersion();
+    } catch (const fb::Error &e) {
+        qWarning("DAVRIK: connection to %s failed: %s", qPrintable(DatabaseFullName), qPrintable(e.message()));
+        m_inUse = e.message().contains(QLatin1String("incompatible with current"))
+               || e.message().contains(QLatin1String("lock time-out"));
+        if (m_inUse)
+            msg::showMessage(databaseInUseText());
+        else
+            msg::showMessage(connectionFailedText());
+        if (IBDB.isAttached() && !IBTransaction.isActive()) {
+            try {
+                IBTransaction.start();
+            } catch (const fb::Error &) {
+            }
+        }
+    }
+    try {
+        const QList<data::Dataset *> opened = {TKitap, Tayarlar, TKategori, Tizler, Tuyeler, TSinif, TOdunc, TUser,
+                                               TCeza, THasarlayan, TDolap, TUnvan, TPara, TArsiv, TKayip, TTempB,
+                                               TTempM, QRapor, QKategori, QCeza, QSinif, Qkate, Quyee};
+        for (data::Dataset *ds : opened)
+            ds->open();
+        const QList<data::Dataset *> closed = {QKSor, QOver2, QOVer, QUye, QKitap, QHasar, QKayip, QCeza};
+        for (data::Dataset *ds : closed)
+            ds->close();
+    } catch (const std::exception &) {
+        // the datasets not yet opened stay closed
+    }
+}
+
+void TDM::commitRetaining()
+{
+    IBTransaction.commitRetaining();
+}
+
+bool TDM::sorgula(const QString &sql)
+{
+    try {
+        QSil->setSql(sql);
+        QSil->execute();
+        // Committed at once: a return or cancellation must survive a crash and reach
+        // the other workstations now, not at the next post.
+        commitRetaining();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+int TDM::CountRows(const QString &sql)
+{
+    try {
+        QKontrol->setSql(sql);
+        QKontrol->open();
+        QKontrol->fetchAll();
+        return QKontrol->rowCount();
+    } catch (const std::exception &) {
+        msg::showMessage(sql + QStringLiteral(" sorgusu çalıştırılamadı..."));
+        return 0;
+    }
+}
+
+int TDM::LookupValue(const QString &keyColumn, const QString &keyValue, const QString &resultColumn, const QString &tableName)
+{
+    QSQL->setSql(QStringLiteral("SELECT ") + resultColumn + QStringLiteral(" FROM ") + tableName + QStringLiteral(" WHERE ")
+                 + keyColumn + QStringLiteral("='") + SqlEscape(keyValue) + QStringLiteral("'"));
+    QSQL->open();
+    if (QSQL->rowCount() == 0)
+        return 0;
+    const QVariant v = QSQL->value(0, 0);
+    return v.isNull() ? 0 : v.toInt();
+}
+
+void TDM::IBEvents1EventAlert(const QString &eventName)
+{
+    using P = data::Dataset::Pending;
+    const QString name = eventName.trimmed();
+    // A reaction that fails (a window left an invalid text) leaves that dataset as it was.
+    auto run = [](data::Dataset *ds, P what) {
+        try {
+            ds->deferOrRun(what);
+        } catch (const std::exception &) {
+        }
+    };
+    if (name == QLatin1String("KITAP")) {
+        run(QKitapp, P::Requery);
+        QKitap->close();
+        run(TKitap, P::RefreshRow);
+    } else if (name == QLatin1String("KATEGORI")) {
+        run(QKategori, P::Requery);
+    } else if (name == QLatin1String("DOLAP")) {
+        run(TDolap, P::RefreshRow);
+    } else if (name == QLatin1String("UNVAN")) {
+        run(TUnvan, P::RefreshRow);
+    } else if (name == QLatin1String("PARA")) {
+        if (TPara->isEditing()) {
+            run(TPara, P::Requery);
+        } else {
+            const QVariant id = TPara->isActive() && TPara->recNo() >= 0 ? TPara->field(QStringLiteral("PARA_ID")) : QVariant();
+            run(TPara, P::Requery);
+            if (!id.isNull())
+                TPara->locate(QStringLiteral("PARA_ID"), id);
+        }
+    } else if (name == QLatin1String("SINIF")) {
+        run(TSinif, P::RefreshRow);
+        run(Tuyeler, P::RefreshRow);
+    } else if (name == QLatin1String("IZLER")) {
+        run(Tizler, P::RefreshRow);
+    } else if (name == QLatin1String("KULLANICI")) {
+        run(TUser, P::RefreshRow);
+    } else if (name == QLatin1String("ODUNC")) {
+        run(TOdunc, P::RefreshRow);
+        run(QOdunc, P::Requery);
+    } else if (name == QLatin1String("UYELER")) {
+        run(Tuyeler, P::RefreshRow);
+        run(QUye, P::Requery);
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include "Dataset.h"
+#include "fb/Attachment.h"
+#include "fb/Events.h"
+#include <QObject>
+#include <QString>
+
+// The data module: the one connection, the one transaction, the event listener and
+// every shared dataset, query and statement of the program. Exactly one exists (DM).
+class TDM : public QObject {
+    Q_OBJECT
+public:
+    explicit TDM(QObject *parent = nullptr);
+    ~TDM() override;
+
+    // Opens (or reopens) the connection and the shared datasets.
+    void Yukle();
+    // Runs one statement that returns no rows and commits it at once.
+    // Shows nothing on failure; the result says whether it ran.
+    bool sorgula(const QString &sql);
+    int CountRows(const QString &sql);
+    int LookupValue(const QString &keyColumn, const QString &keyValue, const QString &resultColumn, const QString &table);
+    // The commit point after every post and delete.
+    void commitRetaining();
+    void IBEvents1EventAlert(const QString &name);
+
+    bool isConnected() const { return IBDB.isAttached() && IBTransaction.isActive(); }
+    // Set when the embedded file is held by another copy of the program on this machine.
+    bool databaseInUse() const { return m_inUse; }
+    static QString connectionFailedText();
+    static QString databaseInUseText();
+
+    // Database name rules: server file first line → host, optional second line → folder.
+    static QString buildDatabaseName(const QString &serverFile, const QString &dataDir, QString *serverName, bool *serverFileExists);
+
+    QString ServerName;
+    QString DatabaseFullName;
+    fb::ConnectParams params() const;
+
+    fb::Attachment IBDB;
+    fb::Transaction IBTransaction{IBDB};
+    fb::EventListener IBEvents1;
+
+    // editable datasets
+    data::Dataset *Tayarlar, *TCeza, *THasarlayan, *TKayip, *TPara, *TKitap, *Tuyeler, *TOdunc, *TSinif, *TUnvan,
+        *TTempB, *TUser, *Tizler, *TDolap, *TKategori, *TTempM, *TArsiv, *QKitapp;
+    // read-only queries
+    data::Query *QKitap, *QUye, *QMKontrol, *QOdunc, *QOVer, *QOver2, *QCezaTop, *QCeza, *QHasar, *QKayip, *QFBodunc,
+        *QOduncFiltre, *QKSor, *QKategori, *QRapor, *qKODBUL, *QKitapAra, *QAyBarkod, *QKGetir, *QEKitap, *QCOkuyan,
+        *QSinif, *QSinifBul, *Qkate, *Quyee, *QSQL, *QSQLUYE, *QKontrol, *QDene;
+    // one-statement components
+    data::Command *qkkontrol, *OduncSil, *QCezaSil, *QKayipSil, *QHasarSil, *QBarkod, *QDemirbasno, *QKATBUL, *QKatSil,
+        *QKKategori, *QKDolap, *QKPara, *QKSinif, *QKUnvan, *QKKOduncmu, *DELTempB, *QKUOdunc, *QKUser, *QKUsermi,
+        *QizlerDel, *QSil, *SP_SAY;
+    // data sources (the windows bind to these names)
+    data::Dataset *DSAyarlar, *DSCeza, *DSHasarlayan, *DSKayip, *DSPara, *DSKitap, *DSUyeler, *DSOdunc, *DSSinif,
+        *DSUnvan, *DSTempB, *DSUser, *DSIzler, *DSDolap, *DSKategori, *DSTempM, *DSArsiv, *DSQKitapp;
+    data::Dataset *DQKitap, *DQUye, *DQOdunc, *DSQOver, *dsQOver2, *dsQCEZA, *DSQHasar, *DSQKayip, *DSQFBOdunc,
+        *DSOduncFiltre, *DSQKSor, *DSQKategori, *DSKitapAra, *DSAyBarkod, *dsQEKITAP, *DQCOkuyan, *DSQSinif,
+        *DSSinifBul, *DSQKate, *DSUyee, *DsSqlUye, *DSDene;
+
+private:
+    data::Dataset *table(const QString &name, const QString &sql, const QString &table, const QString &key,
+                         const QString &generator = QString(), data::IdMode mode = data::IdMode::None);
+    data::Query *query(const QString &name, const QString &sql);
+    data::Command *command(const QString &name, const QString &sql, bool commitAfter = false);
+    void closeAll();
+
+    QList<data::Dataset *> m_datasets;
+    bool m_inUse = false;
+};
+
+extern TDM *DM;

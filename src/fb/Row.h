@@ -1,0 +1,22 @@
+#pragma once
+#include "Types.h"
+#include <QByteArray>
+#include <QList>
+#include <QVariant>
+
+namespace fb {
+
+using Columns = QList<Column>;
+
+// A fetched row packed into one byte array: per field a presence byte, then a fixed
+// payload (ints, dates, money as int64/10 000) or a varint length and cp1254 bytes.
+// This keeps a large list at roughly the size of its text; fields are decoded on access.
+namespace row {
+QVariant field(const QByteArray &row, const Columns &columns, int index);
+QVariantList fields(const QByteArray &row, const Columns &columns);
+QByteArray pack(const QVariantList &values, const Columns &columns);
+// Converts a value to the field's type; throws fb::Error with a Turkish text when impossible.
+QVariant coerce(const QVariant &value, FieldType type);
+}
+
+}

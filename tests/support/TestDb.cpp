@@ -1,0 +1,56 @@
+#include "TestDb.h"
+#include "fb/Error.h"
+#include <QDir>
+#include <QtTest>
+
+TestDb::TestDb()
+{
+    qputenv("DAVRIK_ROOT", m_dir.path().toLocal8Bit());
+    QDir().mkpath(QStringLiteral("/tmp/davrik-xdg"));
+    m_dm = std::make_unique<TDM>();
+    msg::Script silent;
+    m_dm->Yukle();
+    if (!m_dm->isConnected())
+        qFatal("test database could not be opened: %s", qPrintable(silent.lastText()));
+}
+
+TestDb::~TestDb() { m_dm.reset(); }
+
+void TestDb::exec(const QString &sql)
+{
+    data::Command c(m_dm->IBTransaction, QStringLiteral("test"), sql);
+    c.execute();
+    m_dm->commitRetaining();
+}
+
+void TestDb::exec(const QStringList &sql)
+{
+    for (const QString &s : sql)
+        exec(s);
+}
+
+QVariant TestDb::scalar(const QString &sql)
+{
+    data::Query q(m_dm->IBTransaction, QStringLiteral("scalar"), sql);
+    q.open();
+    return q.rowCount() ? q.value(0, 0) : QVariant();
+}
+
+void TestDb::reset()
+{
+    for (data::Dataset *ds : m_dm->findChildren<data::Dataset *>())
+        if (ds->isEditing())
+            ds->cancel();
+    exec(QStringList{
+        QStringLiteral("DELETE FROM ODUNC"), QStringLiteral("DELETE FROM CEZA"), QStringLiteral("DELETE FROM HASARLAYAN"),
+        QStringLiteral("DELETE FROM KAYIP"), QStringLiteral("DELETE FROM KITAP"), QStringLiteral("DELETE FROM UYELER"),
+        QStringLiteral("DELETE FROM TEMPB"), QStringLiteral("DELETE FROM TEMPM"), QStringLiteral("DELETE FROM ARSIV"),
+        QStringLiteral("DELETE FROM IZLER"), QStringLiteral("DELETE FROM KATEGORI WHERE KATEGORIID > 1"),
+        QStringLiteral("DELETE FROM DOLAP WHERE DOLAPID > 1"), QStringLiteral("DELETE FROM SINIF WHERE SINIFID > 1"),
+        QStringLiteral("DELETE FROM UNVAN WHERE UNVAN_ID > 1"), QStringLiteral("DELETE FROM PARA WHERE PARA_ID > 1"),
+        QStringLiteral("DELETE FROM KULLANICI WHERE KULLANICIID > 3"),
+        QStringLiteral("UPDATE UNVAN SET UNVAN='GENEL', SURE=15, GUNBASCEZA=1, MAKSKITAP=3 WHERE UNVAN_ID=1")});
+    // Let the events of the clean-up arrive now, not inside the next case.
+    QTest::qWait(50);
+    m_dm->Yukle();
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include "common/Messages.h"
+#include "data/TDM.h"
+#include <QTemporaryDir>
+#include <memory>
+
+// One real embedded database per test binary, in a temporary root folder, created
+// by the program itself from the bundled schema. reset() empties it between cases.
+class TestDb {
+public:
+    TestDb();
+    ~TestDb();
+    TDM *dm() const { return m_dm.get(); }
+    QString root() const { return m_dir.path(); }
+    // Deletes every row the tests may have written; keeps the delivered rows.
+    void reset();
+    // Runs statements and commits them (test set-up only).
+    void exec(const QString &sql);
+    void exec(const QStringList &sql);
+    QVariant scalar(const QString &sql);
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDM> m_dm;
+};

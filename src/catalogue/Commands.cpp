@@ -1,0 +1,6 @@
+#include "shell/TfrmAna.h"
+
+void wireCatalogueCommands(TfrmAna &ana)
+{
+    Q_UNUSED(ana);
+}

@@ -1,0 +1,6 @@
+#include "shell/TfrmAna.h"
+
+void wireCirculationCommands(TfrmAna &ana)
+{
+    Q_UNUSED(ana);
+}

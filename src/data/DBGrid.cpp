@@ -1,0 +1,89 @@
+#include "DBGrid.h"
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace data {
+
+DBGrid::DBGrid(QWidget *parent) : QTableView(parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setFixedWidth(14);
+    horizontalHeader()->setCursor(Qt::PointingHandCursor);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setStretchLastSection(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (m_model)
+            emit titleClicked(m_model->columnField(section));
+    });
+}
+
+void DBGrid::setDataset(Dataset *ds, const QList<GridColumn> &columns)
+{
+    delete m_model;
+    m_model = new DatasetModel(ds, this);
+    m_model->setColumns(columns);
+    setModel(m_model);
+    applyWidths();
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        applyWidths();
+        followDataset(m_model->dataset()->recNo());
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (m_syncing || !current.isValid())
+            return;
+        Dataset *d = m_model->dataset();
+        if (!d->isEditing() && d->recNo() != current.row())
+            d->setRecNo(current.row());
+    });
+    connect(ds, &Dataset::currentChanged, this, &DBGrid::followDataset);
+    followDataset(ds->recNo());
+}
+
+void DBGrid::applyWidths()
+{
+    const auto &cols = m_model->columns();
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols[i].width > 0)
+            setColumnWidth(i, cols[i].width);
+}
+
+void DBGrid::followDataset(int row)
+{
+    if (!m_model || row < 0 || row >= m_model->rowCount())
+        return;
+    m_syncing = true;
+    const int col = std::max(0, currentIndex().column());
+    selectionModel()->setCurrentIndex(m_model->index(row, col),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(m_model->index(row, col));
+    m_syncing = false;
+}
+
+void DBGrid::setSortedField(const QString &field)
+{
+    if (m_model)
+        m_model->setSortedField(field);
+}
+
+void DBGrid::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        emit enterPressed();
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void DBGrid::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    QTableView::mouseDoubleClickEvent(e);
+    if (indexAt(e->position().toPoint()).isValid())
+        emit rowDoubleClicked();
+}
+}

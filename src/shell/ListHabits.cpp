@@ -1,0 +1,102 @@
+#include "ListHabits.h"
+#include "data/DBGrid.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+SortMemory &sortMemory1()
+{
+    static SortMemory m;
+    return m;
+}
+
+SortMemory &sortMemory2()
+{
+    static SortMemory m;
+    return m;
+}
+
+QString titleClickSql(const QString &base, const QString &field, SortMemory &memory)
+{
+    QString sql = base + QStringLiteral(" ORDER BY ") + field;
+    if (field == memory.field) {
+        memory.direction = memory.direction == QLatin1String("ASC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
+        sql += u' ' + memory.direction;
+    }
+    memory.field = field;
+    return sql;
+}
+
+void titleClickSort(data::DBGrid *grid, data::Dataset *ds, const QString &base, const QString &field, SortMemory &memory)
+{
+    if (grid)
+        grid->setUpdatesEnabled(false);
+    ds->close();
+    ds->setSql(titleClickSql(base, field, memory));
+    try {
+        ds->open();
+    } catch (...) {
+        if (grid)
+            grid->setUpdatesEnabled(true);
+        throw;
+    }
+    if (grid) {
+        grid->setUpdatesEnabled(true);
+        grid->setSortedField(field);
+    }
+}
+
+namespace {
+
+class KeyHabits : public QObject {
+public:
+    KeyHabits(QWidget *window, bool enterMoves, QWidget *cancel)
+        : QObject(window), m_window(window), m_enterMoves(enterMoves), m_cancel(cancel) {}
+
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto *w = qobject_cast<QWidget *>(obj);
+        if (!w || w->window() != m_window->window())
+            return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Escape) {
+            if (auto *b = qobject_cast<QAbstractButton *>(m_cancel.data()))
+                b->click();
+            else
+                m_window->close();
+            return true;
+        }
+        if (m_enterMoves && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            && !qobject_cast<QTextEdit *>(w) && !qobject_cast<QPlainTextEdit *>(w)) {
+            QWidget *next = w->nextInFocusChain();
+            while (next != w && !((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(m_window)
+                                  && next->isEnabled() && next->window() == w->window()))
+                next = next->nextInFocusChain();
+            next->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    bool m_enterMoves;
+    QPointer<QWidget> m_cancel;
+};
+
+void install(QWidget *window, bool enterMoves, QWidget *cancel)
+{
+    // Installed on the application while the window lives, so the window sees keys first.
+    auto *f = new KeyHabits(window, enterMoves, cancel);
+    qApp->installEventFilter(f);
+}
+}
+
+void closeOnEscape(QWidget *window) { install(window, false, nullptr); }
+
+void enterMovesFocus(QWidget *dialog, QWidget *cancelButton) { install(dialog, true, cancelButton); }

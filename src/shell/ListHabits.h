@@ -1,0 +1,28 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+class QWidget;
+namespace data { class DBGrid; class Dataset; }
+
+// Last sort field and direction of title-click sorting. The first pair is shared by
+// the book list and the member list, the second by a member's loans and the loan filter.
+struct SortMemory {
+    QString field;
+    QString direction = QStringLiteral("ASC");
+};
+SortMemory &sortMemory1();
+SortMemory &sortMemory2();
+
+// base + " ORDER BY " + field, and for a repeat of the remembered field the toggled
+// direction ("ASC" becomes "DESC", anything else "ASC"). Remembers the field.
+QString titleClickSql(const QString &base, const QString &field, SortMemory &memory);
+
+// The whole title click: reload the dataset sorted by the field, paint the titles.
+void titleClickSort(data::DBGrid *grid, data::Dataset *ds, const QString &base, const QString &field, SortMemory &memory);
+
+// Keyboard habits. A list window closes on Escape; an entry dialog closes on Escape
+// (pressing its cancel button when it has one) and turns Enter into a move to the
+// next control. Both see the keys before their controls.
+void closeOnEscape(QWidget *window);
+void enterMovesFocus(QWidget *dialog, QWidget *cancelButton = nullptr);

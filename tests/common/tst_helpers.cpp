@@ -1,0 +1,139 @@
+#include "common/Barcode.h"
+#include "common/Cp1254.h"
+#include "common/Digest.h"
+#include "common/Text.h"
+#include "fb/Types.h"
+#include <QtTest>
+
+class TestHelpers : public QObject {
+    Q_OBJECT
+private slots:
+    void barcode_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<qint64>("record");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("book code 12, id 7") << "12" << qint64(7) << "8690012000079";
+        QTest::newRow("member class 3, id 42") << "3" << qint64(42) << "8690003000422";
+        QTest::newRow("empty group") << "" << qint64(5) << "8690000000050";
+        QTest::newRow("long group kept whole") << "12345" << qint64(1) << "86912345000013";
+        QTest::newRow("six-digit id not cut") << "12" << qint64(123456) << "86900121234561";
+    }
+    void barcode()
+    {
+        QFETCH(QString, group);
+        QFETCH(qint64, record);
+        QFETCH(QString, expected);
+        const QString b = BarcodeNumber(group, record);
+        QCOMPARE(b, expected);
+        // the check digit makes it a valid code: the whole number's weighted sum is a multiple of 10
+        QCOMPARE(CheckDigitAppend(b.chopped(1)), b);
+    }
+
+    void checkDigitOfSumThirtyIsZero()
+    {
+        // 9*3 + 0*1 + 1*3 = 30
+        QCOMPARE(CheckDigitAppend("000000000109"), QString("0000000001090"));
+    }
+
+    void barcodeWithLetterFails()
+    {
+        QVERIFY_THROWS_EXCEPTION(ConversionError, BarcodeNumber("1A", 7));
+    }
+
+    void turkishUpper_data()
+    {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("i ı ç") << "iıç" << "İIÇ";
+        QTest::newRow("all lower letters") << "abcçdefgğhıijklmnoöpqrsştuüvwxyz" << "ABCÇDEFGĞHIİJKLMNOÖPQRSŞTUÜVWXYZ";
+        QTest::newRow("digits and percent pass") << "9-a%" << "9-A%";
+        QTest::newRow("upper stays") << "İSTANBUL" << "İSTANBUL";
+    }
+    void turkishUpper()
+    {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QCOMPARE(TurkishUpper(in), out);
+    }
+
+    void digits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("all");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("digits") << "0123456789" << true;
+        QTest::newRow("letter") << "12a" << false;
+        QTest::newRow("blank") << "12 3" << false;
+        QTest::newRow("arabic-indic digit") << QString::fromUtf8("١٢") << false;
+    }
+    void digits()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, all);
+        QCOMPARE(IsAllDigits(text), all);
+    }
+
+    void digest_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("digest");
+        QTest::newRow("abc") << "abc" << "1691536254716129106186623711312080194108156208216157";
+        QTest::newRow("default administrator") << "davrik" << "1322349118151205114108173461462252192242088116913471229";
+    }
+    void digest()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, digest);
+        QCOMPARE(PasswordDigest(password), digest);
+    }
+
+    void digestLengthAndCase()
+    {
+        for (const QString &p : {QString("a"), QString("Şifre123"), QString("çok uzun bir parola")}) {
+            const QString d = PasswordDigest(p);
+            QVERIFY(d.size() >= 20 && d.size() <= 60);
+        }
+        QVERIFY(PasswordDigest("Davrik") != PasswordDigest("davrik"));
+        // Turkish letters hash as their single cp1254 bytes
+        QCOMPARE(cp1254::encode("ğüşıöçĞÜŞİÖÇ").size(), 12);
+        QCOMPARE(cp1254::decode(cp1254::encode("ğüşıöçĞÜŞİÖÇ€")), QString("ğüşıöçĞÜŞİÖÇ€"));
+    }
+
+    void sqlQuoting()
+    {
+        QCOMPARE(SqlEscape("O'Neil"), QString("O''Neil"));
+        QCOMPARE(SqlQuoted("Ay'a"), QString("'Ay''a'"));
+        QCOMPARE(SqlEscape("Ali"), QString("Ali"));
+    }
+
+    void money_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qint64>("raw");
+        QTest::newRow("comma") << "1,5" << true << qint64(15000);
+        QTest::newRow("point") << "0.25" << true << qint64(2500);
+        QTest::newRow("whole") << "12" << true << qint64(120000);
+        QTest::newRow("negative") << "-3,1" << true << qint64(-31000);
+        QTest::newRow("five decimals") << "1,23456" << false << qint64(0);
+        QTest::newRow("letters") << "1,5a" << false << qint64(0);
+        QTest::newRow("empty") << "" << false << qint64(0);
+    }
+    void money()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(qint64, raw);
+        bool parsed = false;
+        const fb::Money m = fb::Money::parse(text, &parsed);
+        QCOMPARE(parsed, ok);
+        if (ok)
+            QCOMPARE(m.raw(), raw);
+        QCOMPARE((fb::Money::fromRaw(5000) * 3).toString(u','), QString("1,5"));
+        QCOMPARE(fb::Money::fromRaw(15000).toFixed(2, u','), QString("1,50"));
+    }
+};
+
+QTEST_MAIN(TestHelpers)
+#include "tst_helpers.moc"

@@ -2,6 +2,7 @@
 #include "fb/Attachment.h"
 #include "common/Resources.h"
 #include "fb/Error.h"
+#include "TDM.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +42,7 @@ void create(const QString &path)
     if (!fb::isRemoteName(path))
         QDir().mkpath(QFileInfo(path).absolutePath());
     fb::Attachment att;
-    att.create(path, fb::ConnectParams{});
+    att.create(path, TDM::params());
     try {
         runScript(att, schemaText());
     } catch (...) {

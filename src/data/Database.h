@@ -7,6 +7,6 @@ namespace fb { class Attachment; }
 namespace database {
 QString schemaText();
 // Creates the file (parent folders included) and runs the schema; throws fb::Error.
-void create(const QString &path);
+void create(const QString &path);   // with the program's account (TDM::params)
 void runScript(fb::Attachment &att, const QString &script);
 }

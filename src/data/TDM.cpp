@@ -163,7 +163,7 @@ TDM::~TDM()
         DM = nullptr;
 }
 
-fb::ConnectParams TDM::params() const
+fb::ConnectParams TDM::params()
 {
     fb::ConnectParams p;
     p.user = QStringLiteral("SYSDBA");

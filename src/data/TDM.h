@@ -35,7 +35,7 @@ public:
 
     QString ServerName;
     QString DatabaseFullName;
-    fb::ConnectParams params() const;
+    static fb::ConnectParams params();
 
     fb::Attachment IBDB;
     fb::Transaction IBTransaction{IBDB};

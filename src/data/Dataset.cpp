@@ -1,6 +1,8 @@
 #include "Dataset.h"
 #include "fb/Error.h"
 #include <QDate>
+#include <algorithm>
+#include <cstring>
 
 namespace data {
 
@@ -89,7 +91,7 @@ void Dataset::open()
         for (int i = 0; i < m_columns.size(); ++i)
             if (m_columns[i].relation.compare(m_table, Qt::CaseInsensitive) == 0 && !m_columns[i].field.isEmpty())
                 m_own << i;
-    m_rows.clear();
+    clearRows();
     m_state = State::Browse;
     m_current = -1;
     fetchMore(m_firstFetch);
@@ -113,8 +115,7 @@ void Dataset::close()
         }
         m_cursor.reset();
     }
-    m_rows.clear();
-    m_rows.shrink_to_fit();
+    clearRows();
     m_buffer.clear();
     m_current = -1;
     m_eof = true;
@@ -151,7 +152,7 @@ int Dataset::fetchMore(int rows)
             m_cursor.reset();
             break;
         }
-        m_rows.push_back(row);
+        m_rows.push_back(store(row));
         ++got;
     }
     if (got)
@@ -163,6 +164,36 @@ void Dataset::fetchAll()
 {
     while (m_cursor)
         fetchMore(4096);
+}
+
+qint64 Dataset::memoryBytes() const
+{
+    return qint64(m_rows.capacity() * sizeof(RowRef)) + m_blockBytes;
+}
+
+Dataset::RowRef Dataset::store(const QByteArray &packed)
+{
+    const size_t n = size_t(packed.size());
+    if (m_blocks.empty() || m_blockUsed + n > m_blockSize) {
+        // blocks grow with the list: small lists stay small, big ones allocate rarely
+        m_blockSize = std::max<size_t>(n, std::clamp<size_t>(size_t(m_blockBytes), 4096, 1 << 20));
+        m_blocks.emplace_back(new char[m_blockSize]);
+        m_blockBytes += qint64(m_blockSize);
+        m_blockUsed = 0;
+    }
+    char *p = m_blocks.back().get() + m_blockUsed;
+    memcpy(p, packed.constData(), n);
+    m_blockUsed += n;
+    return {p, quint32(n)};
+}
+
+void Dataset::clearRows()
+{
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_blocks.clear();
+    m_blockUsed = m_blockSize = 0;
+    m_blockBytes = 0;
 }
 
 bool Dataset::isEmpty()
@@ -253,14 +284,14 @@ QVariant Dataset::value(int row, int column) const
         return {};
     if (isEditing() && row == m_current)
         return m_buffer.value(column);
-    return fb::row::field(m_rows[size_t(row)], m_columns, column);
+    return fb::row::field(rowBytes(row), m_columns, column);
 }
 
 QVariantList Dataset::rowValues(int row) const
 {
     if (isEditing() && row == m_current)
         return m_buffer;
-    return fb::row::fields(m_rows[size_t(row)], m_columns);
+    return fb::row::fields(rowBytes(row), m_columns);
 }
 
 QVariant Dataset::field(const QString &name) const
@@ -304,7 +335,7 @@ void Dataset::append()
     const int key = fieldIndex(m_keyField);
     if (m_idMode == IdMode::OnAppend && key >= 0)
         m_buffer[key] = generatorValue();
-    m_rows.push_back(QByteArray());
+    m_rows.push_back({nullptr, 0});
     const int row = rowCount() - 1;
     m_state = State::Insert;
     emit rowInserted(row);
@@ -375,7 +406,7 @@ void Dataset::post()
         if (!assigned.isNull())
             m_buffer[key] = assigned;
     }
-    m_rows[size_t(m_current)] = fb::row::pack(m_buffer, m_columns);
+    m_rows[size_t(m_current)] = store(fb::row::pack(m_buffer, m_columns));
     m_buffer.clear();
     setState(State::Browse);
     emit rowChanged(m_current);
@@ -454,7 +485,7 @@ void Dataset::refreshRow()
         if (col >= 0)
             values[col] = fresh[i];
     }
-    m_rows[size_t(m_current)] = fb::row::pack(values, m_columns);
+    m_rows[size_t(m_current)] = store(fb::row::pack(values, m_columns));
     emit rowChanged(m_current);
 }
 

@@ -57,6 +57,8 @@ public:
     int fetchMore(int rows);
     void fetchAll();
     bool isEmpty();
+    // Bytes held by the fetched rows (packed data plus per-row overhead).
+    qint64 memoryBytes() const;
     int recNo() const { return m_current; }               // -1 when no row
     void setRecNo(int row);
     bool first();
@@ -121,7 +123,16 @@ private:
     std::unique_ptr<fb::Cursor> m_cursor;
     fb::Columns m_columns;
     QHash<QString, int> m_index;
-    std::vector<QByteArray> m_rows;
+    // Rows live packed, back to back, in large blocks; a row is a view into a block.
+    // An edited row is written anew at the end of the last block.
+    struct RowRef { const char *data; quint32 size; };
+    QByteArrayView rowBytes(int row) const { return {m_rows[size_t(row)].data, qsizetype(m_rows[size_t(row)].size)}; }
+    RowRef store(const QByteArray &packed);
+    void clearRows();
+    std::vector<RowRef> m_rows;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    size_t m_blockUsed = 0, m_blockSize = 0;
+    qint64 m_blockBytes = 0;
     int m_current = -1;
     bool m_eof = true;
 

@@ -77,9 +77,11 @@ QVariant decode(const char *p, FieldType t, qsizetype len)
 }
 }
 
-QVariant field(const QByteArray &row, const Columns &columns, int index)
+QVariant field(QByteArrayView row, const Columns &columns, int index)
 {
-    const char *p = row.constData();
+    if (row.isEmpty())
+        return {};
+    const char *p = row.data();
     qsizetype pos = 0;
     for (int i = 0; i < columns.size(); ++i) {
         const FieldType t = columns[i].type;
@@ -100,11 +102,16 @@ QVariant field(const QByteArray &row, const Columns &columns, int index)
     return {};
 }
 
-QVariantList fields(const QByteArray &row, const Columns &columns)
+QVariantList fields(QByteArrayView row, const Columns &columns)
 {
     QVariantList out;
     out.reserve(columns.size());
-    const char *p = row.constData();
+    if (row.isEmpty()) {
+        for (int i = 0; i < columns.size(); ++i)
+            out.append(QVariant());
+        return out;
+    }
+    const char *p = row.data();
     qsizetype pos = 0;
     for (const Column &c : columns) {
         if (!p[pos++]) {

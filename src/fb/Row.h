@@ -1,6 +1,7 @@
 #pragma once
 #include "Types.h"
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QVariant>
 
@@ -12,8 +13,8 @@ using Columns = QList<Column>;
 // payload (ints, dates, money as int64/10 000) or a varint length and cp1254 bytes.
 // This keeps a large list at roughly the size of its text; fields are decoded on access.
 namespace row {
-QVariant field(const QByteArray &row, const Columns &columns, int index);
-QVariantList fields(const QByteArray &row, const Columns &columns);
+QVariant field(QByteArrayView row, const Columns &columns, int index);
+QVariantList fields(QByteArrayView row, const Columns &columns);
 QByteArray pack(const QVariantList &values, const Columns &columns);
 // Converts a value to the field's type; throws fb::Error with a Turkish text when impossible.
 QVariant coerce(const QVariant &value, FieldType type);

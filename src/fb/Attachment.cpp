@@ -600,13 +600,12 @@ bool Cursor::fetch(QByteArray &row)
 
 void Cursor::pack(const unsigned char *buf, const std::vector<Slot> &layout, QByteArray &row)
 {
-    row.clear();
-    for (const Slot &s : layout) {
-        if (*reinterpret_cast<const short *>(buf + s.nullOffset)) {
-            row.append('\0');
+    row.fill('\0', qsizetype((layout.size() + 7) / 8));
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const Slot &s = layout[i];
+        if (*reinterpret_cast<const short *>(buf + s.nullOffset))
             continue;
-        }
-        row.append('\1');
+        row.data()[i >> 3] |= char(1 << (i & 7));
         const unsigned char *p = buf + s.offset;
         switch (s.type) {
         case FieldType::Varchar: {

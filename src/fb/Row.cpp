@@ -82,10 +82,10 @@ QVariant field(QByteArrayView row, const Columns &columns, int index)
     if (row.isEmpty())
         return {};
     const char *p = row.data();
-    qsizetype pos = 0;
+    qsizetype pos = (columns.size() + 7) / 8;
     for (int i = 0; i < columns.size(); ++i) {
         const FieldType t = columns[i].type;
-        const bool present = p[pos++];
+        const bool present = p[i >> 3] & (1 << (i & 7));
         if (!present) {
             if (i == index)
                 return {};
@@ -112,9 +112,10 @@ QVariantList fields(QByteArrayView row, const Columns &columns)
         return out;
     }
     const char *p = row.data();
-    qsizetype pos = 0;
-    for (const Column &c : columns) {
-        if (!p[pos++]) {
+    qsizetype pos = (columns.size() + 7) / 8;
+    for (int i = 0; i < columns.size(); ++i) {
+        const Column &c = columns[i];
+        if (!(p[i >> 3] & (1 << (i & 7)))) {
             out.append(QVariant());
             continue;
         }
@@ -199,16 +200,14 @@ QVariant coerce(const QVariant &value, FieldType type)
 
 QByteArray pack(const QVariantList &values, const Columns &columns)
 {
-    QByteArray out;
+    QByteArray out((columns.size() + 7) / 8, '\0');
     out.reserve(columns.size() * 6);
     for (int i = 0; i < columns.size(); ++i) {
         const FieldType t = columns[i].type;
         const QVariant v = i < values.size() ? coerce(values[i], t) : QVariant();
-        if (v.isNull()) {
-            out.append('\0');
+        if (v.isNull())
             continue;
-        }
-        out.append('\1');
+        out[i >> 3] = char(out[i >> 3] | (1 << (i & 7)));
         auto put = [&out](const auto &x) { out.append(reinterpret_cast<const char *>(&x), sizeof x); };
         switch (t) {
         case FieldType::Integer: put(qint32(v.toInt())); break;

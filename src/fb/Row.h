@@ -9,7 +9,7 @@ namespace fb {
 
 using Columns = QList<Column>;
 
-// A fetched row packed into one byte array: per field a presence byte, then a fixed
+// A fetched row packed into one byte array: a bitmap of the non-null fields, then a fixed
 // payload (ints, dates, money as int64/10 000) or a varint length and cp1254 bytes.
 // This keeps a large list at roughly the size of its text; fields are decoded on access.
 namespace row {

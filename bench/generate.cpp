@@ -205,6 +205,7 @@ int main(int argc, char **argv)
         }
         tr2.commit();
         att.detach();
+        database::refreshIndexStatistics(path);
     } catch (const std::exception &e) {
         fprintf(stderr, "generate failed: %s\n", e.what());
         return 1;

@@ -54,4 +54,29 @@ void create(const QString &path)
     }
     att.detach();
 }
+
+void refreshIndexStatistics(const QString &name)
+{
+    fb::Attachment att;
+    att.attach(name, TDM::params());
+    fb::Transaction tr(att);
+    tr.start();
+    QStringList indexes;
+    {
+        fb::Statement list(tr);
+        list.prepare(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+        auto cursor = list.openCursor();
+        QByteArray row;
+        while (cursor->fetch(row))
+            indexes << fb::row::field(row, list.columns(), 0).toString();
+    }
+    for (const QString &index : indexes) {
+        fb::Statement s(tr);
+        s.prepare(QStringLiteral("SET STATISTICS INDEX %1").arg(index), false);
+        s.execute();
+    }
+    tr.commit();
+    att.detach();
+}
+
 }

@@ -152,6 +152,8 @@ TDM::TDM(QObject *parent) : QObject(parent)
 
 TDM::~TDM()
 {
+    if (m_statistics.joinable())
+        m_statistics.join();
     closeAll();
     try {
         IBEvents1.unregister();
@@ -249,6 +251,15 @@ void TDM::Yukle()
         IBTransaction.start();
         IBEvents1.registerEvents(IBDB, kEvents);
         programVersionText() = IBDB.serverVersion();
+        // Fresh index statistics for the optimizer, without holding up the start.
+        if (!m_statistics.joinable())
+            m_statistics = std::thread([name = DatabaseFullName] {
+                try {
+                    database::refreshIndexStatistics(name);
+                } catch (const std::exception &) {
+                    // another attachment may hold a lock; the next start tries again
+                }
+            });
     } catch (const fb::Error &e) {
         qWarning("DAVRIK: connection to %s failed: %s", qPrintable(DatabaseFullName), qPrintable(e.message()));
         m_inUse = e.message().contains(QLatin1String("incompatible with current"))

@@ -4,6 +4,7 @@
 #include "fb/Events.h"
 #include <QObject>
 #include <QString>
+#include <thread>
 
 // The data module: the one connection, the one transaction, the event listener and
 // every shared dataset, query and statement of the program. Exactly one exists (DM).
@@ -68,6 +69,7 @@ private:
 
     QList<data::Dataset *> m_datasets;
     bool m_inUse = false;
+    std::thread m_statistics;
 };
 
 extern TDM *DM;

@@ -43,7 +43,7 @@ TFKategori::TFKategori(QWidget *parent) : QWidget(parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataset(DM->QKategori,
                         {{QStringLiteral("KATEGORIID"), QString(), 0, Qt::AlignLeft | Qt::AlignVCenter, false},
-                         {QStringLiteral("KOD"), QStringLiteral("DEWEY KODU"), 77},
+                         {QStringLiteral("KOD"), QStringLiteral("DEWEY KODU"), 92},
                          {QStringLiteral("KATEGORI"), QStringLiteral("KATEGORI"), 313}});
     lay->addWidget(DBGrid1, 1);
 
@@ -70,7 +70,6 @@ TFKategori::TFKategori(QWidget *parent) : QWidget(parent)
     refwin::shortcut(this, Qt::Key_F3, spSil);
     refwin::shortcut(this, Qt::Key_F4, spDuzelt);
     closeOnEscape(this);
-    resize(460, 460);
 }
 
 void TFKategori::FormShow()

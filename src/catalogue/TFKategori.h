@@ -11,6 +11,7 @@ class TFKategori : public QWidget {
 public:
     explicit TFKategori(QWidget *parent = nullptr);
     void FormShow();
+    QSize sizeHint() const override { return {460, 440}; }
 
     void Edit1Change();
     void Edit2Change();

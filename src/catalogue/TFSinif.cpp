@@ -37,7 +37,6 @@ TFSinif::TFSinif(QWidget *parent) : QWidget(parent)
     refwin::shortcut(this, Qt::Key_F3, spSil);
     refwin::shortcut(this, Qt::Key_F4, spDuzelt);
     closeOnEscape(this);
-    resize(420, 380);
 }
 
 void TFSinif::FormShow()

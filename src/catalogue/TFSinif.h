@@ -9,6 +9,7 @@ class TFSinif : public QWidget {
 public:
     explicit TFSinif(QWidget *parent = nullptr);
     void FormShow();
+    QSize sizeHint() const override { return {360, 380}; }
 
     void spSecClick();
     void spEkleClick();

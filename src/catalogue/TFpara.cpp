@@ -35,7 +35,6 @@ TFpara::TFpara(QWidget *parent) : QWidget(parent)
     // Keyboard use like the other lists: Enter picks, Escape closes.
     connect(DBGrid1, &data::DBGrid::enterPressed, this, &TFpara::SpeedButton4Click);
     closeOnEscape(this);
-    resize(440, 300);
 }
 
 void TFpara::FormShow()

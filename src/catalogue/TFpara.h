@@ -9,6 +9,7 @@ class TFpara : public QWidget {
 public:
     explicit TFpara(QWidget *parent = nullptr);
     void FormShow();
+    QSize sizeHint() const override { return {400, 300}; }
 
     void SpeedButton4Click();   // Seç
     void SpeedButton2Click();   // Ekle

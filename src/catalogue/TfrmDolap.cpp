@@ -60,7 +60,6 @@ TfrmDolap::TfrmDolap(QWidget *parent) : QWidget(parent)
     refwin::shortcut(this, Qt::Key_F4, spDuzelt);
     refwin::shortcut(this, Qt::Key_F5, spSec);
     closeOnEscape(this);
-    resize(340, 420);
 }
 
 void TfrmDolap::FormShow()

@@ -11,6 +11,7 @@ class TfrmDolap : public QWidget {
 public:
     explicit TfrmDolap(QWidget *parent = nullptr);
     void FormShow();
+    QSize sizeHint() const override { return {340, 420}; }
 
     void edbulChange();
     void SpeedButton1Click();

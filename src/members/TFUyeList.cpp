@@ -70,7 +70,8 @@ TFUyeList::TFUyeList(QWidget *parent) : QWidget(parent)
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setReadOnly(true);
     Edit2->setFocusPolicy(Qt::NoFocus);
-    Edit2->setStyleSheet(QStringLiteral("QLineEdit { background: #000080; color: white; font-weight: bold; }"));
+    Edit2->setAlignment(Qt::AlignCenter);
+    Edit2->setStyleSheet(QStringLiteral("QLineEdit { background: #000080; color: white; }"));
     pl->addWidget(Edit2);
     rg2 = new QGroupBox(QStringLiteral("Üyenin hangi bilgisini arayacaksınız?"), Panel2);
     rg2->setObjectName(QStringLiteral("rg2"));
@@ -106,7 +107,7 @@ TFUyeList::TFUyeList(QWidget *parent) : QWidget(parent)
         return data::GridColumn{QString::fromLatin1(f), QString(), 0, Qt::AlignLeft | Qt::AlignVCenter, false};
     };
     DBGrid1->setDataset(DM->Tuyeler, {{QStringLiteral("UYEID"), QStringLiteral("Üye No"), 55},
-                                      {QStringLiteral("BARKODNO"), QStringLiteral("Barkod No"), 104},
+                                      {QStringLiteral("BARKODNO"), QStringLiteral("Barkod No"), 120},
                                       {QStringLiteral("AD"), QStringLiteral("Adı"), 85},
                                       {QStringLiteral("SOYAD"), QStringLiteral("Soyadı"), 91},
                                       {QStringLiteral("TCKIMLIKNO"), QStringLiteral("TC Kimlik No"), 110},
@@ -166,7 +167,6 @@ TFUyeList::TFUyeList(QWidget *parent) : QWidget(parent)
     connect(spkimlikbas, &QToolButton::clicked, this, &TFUyeList::spkimlikbasClick);
     connect(spKapat, &QToolButton::clicked, this, &TFUyeList::spKapatClick);
     closeOnEscape(this);
-    resize(1100, 560);
 }
 
 void TFUyeList::FormShow()

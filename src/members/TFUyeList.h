@@ -16,6 +16,7 @@ class TFUyeList : public QWidget {
 public:
     explicit TFUyeList(QWidget *parent = nullptr);
     void FormShow();
+    QSize sizeHint() const override { return {1100, 560}; }
 
     // The texts the list is loaded from.
     static QString sortBaseSql();

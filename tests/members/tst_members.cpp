@@ -342,6 +342,12 @@ private slots:
         QCOMPARE(DM->Tuyeler->state(), data::State::Insert);
         QCOMPARE(DM->Tuyeler->field("AD").toString(), QString("Yeni"));
         QCOMPARE(count("SELECT COUNT(*) FROM UYELER"), 1);
+
+        // the grid cannot show another row as current meanwhile
+        list->DBGrid1->selectRow(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(DM->Tuyeler->recNo(), 1);
+        QCOMPARE(list->DBGrid1->currentIndex().row(), 1);
     }
 
     // The loan desk adds a member through a modal dialog; its "..." pickers then open as

@@ -49,8 +49,12 @@ TFParaEkle::TFParaEkle(QWidget *parent) : QWidget(parent, Qt::Dialog)
 
 void TFParaEkle::FormShow()
 {
+    // A later "Ekle" or "Düzelt" only brings this dialog to the front; it saves as it was shown.
+    m_mode = mode;
     data::Dataset *ds = DM->TPara;
-    if (mode == 2 && ds->isActive() && ds->recNo() >= 0) {
+    m_editedId = QVariant();
+    if (m_mode == 2 && ds->isActive() && ds->recNo() >= 0) {
+        m_editedId = ds->field(QStringLiteral("PARA_ID"));
         edpsembol->setText(ds->field(QStringLiteral("PARA_KISA")).toString());
         edpadi->setText(ds->field(QStringLiteral("PARA_UZUN")).toString());
     } else {
@@ -67,10 +71,12 @@ void TFParaEkle::bkaydetClick()
         return;
     }
     data::Dataset *ds = DM->TPara;
-    if (mode == 1) {
+    if (m_mode == 1) {
         ds->append();
     } else {
-        if (!ds->isActive() || ds->recNo() < 0) {
+        // The currency shown is the one changed, even if the list has moved on meanwhile.
+        if (m_editedId.isNull() || !ds->isActive()
+            || (ds->field(QStringLiteral("PARA_ID")) != m_editedId && !ds->locate(QStringLiteral("PARA_ID"), m_editedId))) {
             msg::showMessage(QStringLiteral("Düzeltilecek para kaydı bulunamadı."));
             return;
         }

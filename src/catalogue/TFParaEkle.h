@@ -1,6 +1,7 @@
 #pragma once
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVariant>
 #include <QWidget>
 
 // Adds or edits a currency (symbol of at most 3 characters and name). Plain boxes:
@@ -19,4 +20,8 @@ public:
 
     QLineEdit *edpsembol, *edpadi;
     QPushButton *bkaydet, *Biptal;
+
+private:
+    int m_mode = 1;        // the mode it was shown with
+    QVariant m_editedId;   // PARA_ID of the currency shown in mode 2
 };

@@ -69,12 +69,17 @@ void TfDolapEkle::keyPressEvent(QKeyEvent *e)
 
 void TfDolapEkle::FormShow()
 {
+    // A later "Ekle" or "Düzelt" only brings this dialog to the front; it saves as it was shown.
+    m_mode = mode;
     setWindowTitle(modeTitle);
     data::Dataset *ds = DM->TDolap;
-    if (mode == 2 && ds->isActive() && ds->recNo() >= 0)
+    m_editedId = QVariant();
+    if (m_mode == 2 && ds->isActive() && ds->recNo() >= 0) {
+        m_editedId = ds->field(QStringLiteral("DOLAPID"));
         Edit1->setText(ds->field(QStringLiteral("DOLAPADI")).toString());
-    else
+    } else {
         Edit1->clear();
+    }
     Edit1->setFocus();
 }
 
@@ -86,10 +91,12 @@ void TfDolapEkle::bkaydetClick()
         return;
     }
     data::Dataset *ds = DM->TDolap;
-    if (mode == 1) {
+    if (m_mode == 1) {
         ds->append();
     } else {
-        if (!ds->isActive() || ds->recNo() < 0) {
+        // The shelf shown is the one renamed, even if the list has moved on meanwhile.
+        if (m_editedId.isNull() || !ds->isActive()
+            || (ds->field(QStringLiteral("DOLAPID")) != m_editedId && !ds->locate(QStringLiteral("DOLAPID"), m_editedId))) {
             msg::showMessage(QStringLiteral("Düzeltilecek dolap bulunamadı."));
             return;
         }

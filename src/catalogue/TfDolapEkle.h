@@ -1,6 +1,7 @@
 #pragma once
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVariant>
 #include <QWidget>
 
 // Adds or renames a shelf. Works on plain boxes: TDolap is written only by "Kaydet".
@@ -20,6 +21,8 @@ public:
     QPushButton *bkaydet, *Biptal;
 
 protected:
+    QVariant m_editedId;   // DOLAPID of the shelf shown in mode 2
+    int m_mode = 1;        // the mode it was shown with
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 };

@@ -49,8 +49,10 @@ TfKatEkle::TfKatEkle(QWidget *parent) : QWidget(parent, Qt::Dialog)
 
 void TfKatEkle::FormShow()
 {
+    // A later "Ekle" or "Düzelt" only brings this dialog to the front; it saves as it was shown.
+    m_mode = mode;
     data::Dataset *q = DM->QKategori;
-    if (mode == 2 && q->isActive() && q->recNo() >= 0) {
+    if (m_mode == 2 && q->isActive() && q->recNo() >= 0) {
         m_editedId = q->field(QStringLiteral("KATEGORIID"));
         m_editedCode = q->field(QStringLiteral("KOD")).toString();
         Edkodu->setText(m_editedCode);
@@ -79,7 +81,7 @@ void TfKatEkle::bkaydetClick()
         return;
     }
     // A category may have no code. An edit that keeps its own code is no duplicate.
-    const bool keepsOwnCode = mode == 2 && !m_editedId.isNull() && code == m_editedCode;
+    const bool keepsOwnCode = m_mode == 2 && !m_editedId.isNull() && code == m_editedCode;
     if (!code.isEmpty() && !keepsOwnCode) {
         DM->QKATBUL->setParam(QStringLiteral("KOD"), code);
         DM->QKATBUL->execute();
@@ -93,7 +95,7 @@ void TfKatEkle::bkaydetClick()
 
     data::Dataset *t = DM->TKategori;
     QVariant savedId;
-    if (mode == 1) {
+    if (m_mode == 1) {
         t->append();
     } else {
         if (m_editedId.isNull()) {

@@ -21,6 +21,7 @@ public:
     QPushButton *bkaydet, *Biptal;
 
 private:
+    int m_mode = 1;          // the mode it was shown with
     QVariant m_editedId;     // KATEGORIID of the row shown in mode 2
     QString m_editedCode;    // its code as it was shown
 };

@@ -253,6 +253,22 @@ private slots:
         QCOMPARE(DM->QKategori->field("KATEGORI").toString(), name);
     }
 
+    // "Düzelt" while the add dialog is open only brings it to the front; it still adds.
+    void openDialogKeepsItsMode()
+    {
+        TFKategori *list = openWindow<TFKategori>(false);
+        list->spEkle->click();
+        TfKatEkle *dlg = windowRef<TfKatEkle>();
+        dlg->Edkodu->setText("300");
+        dlg->edadi->setText("Sosyal Bilimler");
+        list->spDuzelt->click();
+        QCOMPARE(windowRef<TfKatEkle>(), dlg);
+        QCOMPARE(dlg->edadi->text(), QString("Sosyal Bilimler"));
+        dlg->bkaydet->click();
+        QCOMPARE(count("SELECT COUNT(*) FROM KATEGORI"), 2);
+        QCOMPARE(db->scalar("SELECT KATEGORI FROM KATEGORI WHERE KATEGORIID = 1").toString(), QString("GENEL"));
+    }
+
     // Only the box just changed filters; names go through Turkish upper-casing; an
     // apostrophe is a letter like any other; an emptied code box leaves out rows without a code.
     void categorySearch_data()
@@ -339,8 +355,19 @@ private slots:
         QCOMPARE(dlg->windowTitle(), QString("Dolap Düzeltme"));
         QCOMPARE(dlg->Edit1->text(), QString("Roman Rafı"));
         dlg->Edit1->setText("Roman Rafı 2");
+        DM->TDolap->first();   // the list moves on while the dialog is open
         dlg->bkaydet->click();
         QCOMPARE(count("SELECT COUNT(*) FROM DOLAP WHERE DOLAPADI = 'Roman Rafı 2'"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM DOLAP WHERE DOLAPID = 1 AND DOLAPADI = 'GENEL'"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM DOLAP"), 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        list->spEkle->click();
+        dlg = windowRef<TfDolapEkle>();
+        dlg->Edit1->setText("Yarım");
+        QTest::keyClick(dlg->Edit1, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!windowRef<TfDolapEkle>());
         QCOMPARE(count("SELECT COUNT(*) FROM DOLAP"), 2);
     }
 

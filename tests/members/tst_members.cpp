@@ -414,6 +414,24 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         list->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(list));
+        addMembers({"Ada|Bal"});
+        list->DBGrid1TitleClick("AD");   // Ada, Ece
+        QTest::keyClick(list->DBGrid1, Qt::Key_F10);
+        QCOMPARE(DM->Tuyeler->field("AD").toString(), QString("Ece"));
+        QTest::keyClick(list->DBGrid1, Qt::Key_F9);
+        QCOMPARE(DM->Tuyeler->field("AD").toString(), QString("Ada"));
+        QTest::keyClick(list->DBGrid1, Qt::Key_F4);
+        QVERIFY(windowRef<TFUyeEkle>());
+        QCOMPARE(windowRef<TFUyeEkle>()->Baslik->text(), QString("Üye Bilgilerini Düzeltme"));
+        QTest::keyClick(windowRef<TFUyeEkle>()->DBEdit1, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!windowRef<TFUyeEkle>());
+        msg::Script script;
+        list->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(list));
+        QTest::keyClick(list->DBGrid1, Qt::Key_F3);
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(script.shown()[0].kind, Kind::Question);
         QTest::keyClick(list->DBGrid1, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!windowRef<TFUyeList>());

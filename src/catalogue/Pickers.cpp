@@ -1,11 +1,16 @@
 #include "Pickers.h"
+#include "ReferenceCommon.h"
+#include "TFKategori.h"
+#include "TFSinif.h"
+#include "TFUnvan.h"
+#include "TFpara.h"
+#include "TfrmDolap.h"
 
-// Placeholder until the reference-table windows land.
-void openCategoryList() {}
-void openShelfList() {}
-void openCurrencyList() {}
-void openClassList() {}
-void openTitleList() {}
+void openCategoryList() { refwin::openWindowAboveModal<TFKategori>(true); }
+void openShelfList() { refwin::openWindowAboveModal<TfrmDolap>(true); }
+void openCurrencyList() { refwin::openWindowAboveModal<TFpara>(true); }
+void openClassList() { refwin::openWindowAboveModal<TFSinif>(true); }
+void openTitleList() { refwin::openWindowAboveModal<TFUnvan>(true); }
 
 QPointer<QWidget> &bookPublicationDateBox()
 {

@@ -1,6 +1,7 @@
 #include "DBControls.h"
 #include "DatasetModel.h"
 #include "fb/Error.h"
+#include "fb/Row.h"
 #include <QHBoxLayout>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -43,9 +44,30 @@ void DBEdit::refresh()
         setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,9}")), this));
     if (!validator() && c.type == fb::FieldType::Money)
         setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,14}([,.]\\d{0,4})?")), this));
-    const QString t = data::displayText(m_ds->value(m_ds->recNo(), col));
+    const QVariant current = m_ds->value(m_ds->recNo(), col);
+    // While editing, a change elsewhere in the row must not rewrite what the operator is
+    // typing here ("1," or an out-of-range number) as long as it stands for this value.
+    if (m_ds->isEditing() && !text().isEmpty()) {
+        const QVariant mine = typedValue(text());
+        if (mine.isNull() == current.isNull() && data::displayText(mine) == data::displayText(current))
+            return;
+    }
+    const QString t = data::displayText(current);
     if (t != text())
         setText(t);
+}
+
+QVariant DBEdit::typedValue(const QString &t) const
+{
+    const int col = m_ds->fieldIndex(m_field);
+    const fb::FieldType type = m_ds->columns()[col].type;
+    if (t.isEmpty() && type != fb::FieldType::Varchar)
+        return {};
+    try {
+        return fb::row::coerce(t, type);
+    } catch (const fb::Error &) {
+        return {};
+    }
 }
 
 void DBEdit::write(const QString &t)

@@ -21,6 +21,7 @@ public:
 private:
     void refresh();
     void write(const QString &text);
+    QVariant typedValue(const QString &text) const;   // what write() stores for a text
     QPointer<Dataset> m_ds;
     QString m_field;
     bool m_updating = false;

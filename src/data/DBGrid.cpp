@@ -37,7 +37,14 @@ void DBGrid::setDataset(Dataset *ds, const QList<GridColumn> &columns)
         if (m_syncing || !current.isValid())
             return;
         Dataset *d = m_model->dataset();
-        if (!d->isEditing() && d->recNo() != current.row())
+        if (d->isEditing()) {
+            // The row being edited elsewhere stays current: the selection goes back to it,
+            // so the grid never shows one row while a delete or edit would act on another.
+            if (d->recNo() != current.row())
+                QMetaObject::invokeMethod(this, [this] { followDataset(m_model->dataset()->recNo()); }, Qt::QueuedConnection);
+            return;
+        }
+        if (d->recNo() != current.row())
             d->setRecNo(current.row());
     });
     connect(ds, &Dataset::currentChanged, this, &DBGrid::followDataset);

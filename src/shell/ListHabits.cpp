@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTextEdit>
 
 SortMemory &sortMemory1()
@@ -61,18 +63,27 @@ public:
         if (e->type() != QEvent::KeyPress)
             return false;
         auto *w = qobject_cast<QWidget *>(obj);
-        if (!w || w->window() != m_window->window())
+        // Only keys meant for this window: child windows of the main window share one
+        // top-level window, so the test is on the widget tree, not on window().
+        if (!w || (w != m_window && !m_window->isAncestorOf(w)))
             return false;
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->key() == Qt::Key_Escape) {
             if (auto *b = qobject_cast<QAbstractButton *>(m_cancel.data()))
                 b->click();
+            else if (auto *sub = qobject_cast<QMdiSubWindow *>(m_window->parentWidget()))
+                sub->close();   // closing only the inner window would leave an empty frame
             else
                 m_window->close();
             return true;
         }
         if (m_enterMoves && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
             && !qobject_cast<QTextEdit *>(w) && !qobject_cast<QPlainTextEdit *>(w)) {
+            // Enter on a push button presses it ("Kaydet" reached with Enter saves).
+            if (auto *b = qobject_cast<QPushButton *>(w)) {
+                b->click();
+                return true;
+            }
             QWidget *next = w->nextInFocusChain();
             while (next != w && !((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(m_window)
                                   && next->isEnabled() && next->window() == w->window()))

@@ -49,7 +49,13 @@ void TestDb::reset()
         QStringLiteral("DELETE FROM DOLAP WHERE DOLAPID > 1"), QStringLiteral("DELETE FROM SINIF WHERE SINIFID > 1"),
         QStringLiteral("DELETE FROM UNVAN WHERE UNVAN_ID > 1"), QStringLiteral("DELETE FROM PARA WHERE PARA_ID > 1"),
         QStringLiteral("DELETE FROM KULLANICI WHERE KULLANICIID > 3"),
-        QStringLiteral("UPDATE UNVAN SET UNVAN='GENEL', SURE=15, GUNBASCEZA=1, MAKSKITAP=3 WHERE UNVAN_ID=1")});
+        QStringLiteral("UPDATE UNVAN SET UNVAN='GENEL', SURE=15, GUNBASCEZA=1, MAKSKITAP=3 WHERE UNVAN_ID=1"),
+        // seed rows a case renamed or deleted come back as delivered
+        QStringLiteral("UPDATE OR INSERT INTO UNVAN (UNVAN_ID, UNVAN, SURE, GUNBASCEZA, MAKSKITAP) VALUES (1, 'GENEL', 15, 1, 3) MATCHING (UNVAN_ID)"),
+        QStringLiteral("UPDATE OR INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (1, 'GENEL', '0000') MATCHING (KATEGORIID)"),
+        QStringLiteral("UPDATE OR INSERT INTO DOLAP (DOLAPID, DOLAPADI) VALUES (1, 'GENEL') MATCHING (DOLAPID)"),
+        QStringLiteral("UPDATE OR INSERT INTO SINIF (SINIFID, SINIF) VALUES (1, 'GENEL') MATCHING (SINIFID)"),
+        QStringLiteral("UPDATE OR INSERT INTO PARA (PARA_ID, PARA_KISA, PARA_UZUN) VALUES (1, 'TL', 'Türk Lirası') MATCHING (PARA_ID)")});
     // Let the events of the clean-up arrive now, not inside the next case.
     QTest::qWait(50);
     m_dm->Yukle();

@@ -1,0 +1,158 @@
+#include "TFKategori.h"
+#include "Pickers.h"
+#include "ReferenceCommon.h"
+#include "TfKatEkle.h"
+#include "common/Messages.h"
+#include "common/Text.h"
+#include "data/TDM.h"
+#include "shell/ListHabits.h"
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TFKategori::TFKategori(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FKategori"));
+    setWindowTitle(QStringLiteral("Kategori Listeleri"));
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+
+    auto *panel = new QWidget(this);
+    auto *pl = new QGridLayout(panel);
+    pl->setContentsMargins(6, 6, 6, 6);
+    pl->addWidget(new QLabel(QStringLiteral("Dewey Kodu"), panel), 0, 0);
+    pl->addWidget(new QLabel(QStringLiteral("Kategorisi"), panel), 0, 1);
+    Edit1 = new QLineEdit(panel);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMaxLength(5);
+    Edit1->setFixedWidth(90);
+    Edit2 = new QLineEdit(panel);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setMaxLength(50);
+    SpeedButton1 = refwin::barButton(panel, QStringLiteral("SpeedButton1"), QStringLiteral("Yenile"), QString());
+    SpeedButton1->setMinimumHeight(24);
+    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    pl->addWidget(Edit1, 1, 0);
+    pl->addWidget(Edit2, 1, 1);
+    pl->addWidget(SpeedButton1, 1, 2);
+    pl->setColumnStretch(1, 1);
+    lay->addWidget(panel);
+
+    DBGrid1 = new data::DBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataset(DM->QKategori,
+                        {{QStringLiteral("KATEGORIID"), QString(), 0, Qt::AlignLeft | Qt::AlignVCenter, false},
+                         {QStringLiteral("KOD"), QStringLiteral("DEWEY KODU"), 92},
+                         {QStringLiteral("KATEGORI"), QStringLiteral("KATEGORI"), 313}});
+    lay->addWidget(DBGrid1, 1);
+
+    spSec = refwin::barButton(this, QStringLiteral("spSec"), QStringLiteral("Seç"), QStringLiteral("ic_sec"));
+    spEkle = refwin::barButton(this, QStringLiteral("spEkle"), QStringLiteral("Ekle"), QStringLiteral("ic_ekle"), QStringLiteral("Ekle (F2)"));
+    spSil = refwin::barButton(this, QStringLiteral("spSil"), QStringLiteral("Sil"), QStringLiteral("ic_sil"), QStringLiteral("Sil (F3)"));
+    spDuzelt = refwin::barButton(this, QStringLiteral("spDuzelt"), QStringLiteral("Düzelt"), QStringLiteral("ic_duzelt"), QStringLiteral("Düzelt (F4)"));
+    SpeedButton8 = refwin::barButton(this, QStringLiteral("SpeedButton8"), QStringLiteral("Kapat"), QStringLiteral("ic_kapat"));
+    lay->addWidget(refwin::buttonBar(this, {spSec, spEkle, spSil, spDuzelt, SpeedButton8}));
+
+    connect(Edit1, &QLineEdit::textChanged, this, &TFKategori::Edit1Change);
+    connect(Edit2, &QLineEdit::textChanged, this, &TFKategori::Edit2Change);
+    connect(Edit1, &QLineEdit::returnPressed, Edit2, [this] { Edit2->setFocus(); });
+    connect(Edit2, &QLineEdit::returnPressed, DBGrid1, [this] { DBGrid1->setFocus(); });
+    connect(SpeedButton1, &QToolButton::clicked, this, &TFKategori::SpeedButton1Click);
+    connect(spSec, &QToolButton::clicked, this, &TFKategori::spSecClick);
+    connect(spEkle, &QToolButton::clicked, this, &TFKategori::spEkleClick);
+    connect(spSil, &QToolButton::clicked, this, &TFKategori::spSilClick);
+    connect(spDuzelt, &QToolButton::clicked, this, &TFKategori::spDuzeltClick);
+    connect(SpeedButton8, &QToolButton::clicked, this, &TFKategori::SpeedButton8Click);
+    connect(DBGrid1, &data::DBGrid::enterPressed, this, &TFKategori::spSecClick);
+    connect(DBGrid1, &data::DBGrid::rowDoubleClicked, this, &TFKategori::spSecClick);
+    refwin::shortcut(this, Qt::Key_F2, spEkle);
+    refwin::shortcut(this, Qt::Key_F3, spSil);
+    refwin::shortcut(this, Qt::Key_F4, spDuzelt);
+    closeOnEscape(this);
+}
+
+void TFKategori::FormShow()
+{
+    {
+        const QSignalBlocker q1(Edit1), q2(Edit2);
+        Edit1->clear();
+        Edit2->clear();
+    }
+    search(QStringLiteral("SELECT * FROM KATEGORI ORDER BY KOD;"));
+    Edit1->setFocus();
+}
+
+void TFKategori::search(const QString &sql)
+{
+    DM->QKategori->close();
+    DM->QKategori->setSql(sql);
+    DM->QKategori->open();
+}
+
+// Only the box just changed filters; an emptied box lists the rows whose column has a value.
+void TFKategori::Edit1Change()
+{
+    search(QStringLiteral("SELECT * FROM KATEGORI WHERE") + QStringLiteral(" (upper(KOD collate PXW_TURK) LIKE '")
+           + SqlEscape(TurkishUpper(Edit1->text())) + QStringLiteral("%') order BY kod"));
+}
+
+void TFKategori::Edit2Change()
+{
+    search(QStringLiteral("SELECT * FROM KATEGORI WHERE") + QStringLiteral(" (upper(KATEGORI Collate PXW_TURK) LIKE '")
+           + SqlEscape(TurkishUpper(Edit2->text())) + QStringLiteral("%') order by kategori"));
+}
+
+void TFKategori::SpeedButton1Click() { DM->QKategori->requery(); }
+
+void TFKategori::spEkleClick()
+{
+    TfKatEkle::mode = 1;
+    TfKatEkle::modeTitle = QStringLiteral("Yeni Kategori Ekleme");
+    refwin::openWindowAboveModal<TfKatEkle>(false);
+}
+
+void TFKategori::spDuzeltClick()
+{
+    // The dialog edits the row current in this list, so the list must show one.
+    if (!DM->QKategori->isActive() || DM->QKategori->recNo() < 0) {
+        msg::showMessage(QStringLiteral("Düzeltilecek kategori bulunamadı."));
+        return;
+    }
+    TfKatEkle::mode = 2;
+    TfKatEkle::modeTitle = QStringLiteral("Kategori Düzeltme");
+    refwin::openWindowAboveModal<TfKatEkle>(false);
+}
+
+void TFKategori::spSilClick()
+{
+    data::Dataset *q = DM->QKategori;
+    if (!q->isActive() || q->recNo() < 0)
+        return;
+    const int id = q->field(QStringLiteral("KATEGORIID")).toInt();
+    const QString name = q->field(QStringLiteral("KATEGORI")).toString();
+    if (!refwin::confirmDelete(id, QStringLiteral("GENEL Kategoriyi silemezsiniz!"), DM->QKKategori,
+                               QStringLiteral("KATEGORIID"),
+                               QStringLiteral("Bu KATEGORI ADI (") + name
+                                   + QStringLiteral("), KITAP tablosunda tanımlı olduğundan ilgili kitabı veya kitaplari silmeden bu kategoriyi silemezsiniz!")))
+        return;
+    DM->QKatSil->setParam(QStringLiteral("KATEGORIID"), id);
+    DM->QKatSil->execute();
+    const int row = q->recNo();
+    q->requery();
+    q->setRecNo(std::min(row, q->rowCount() - 1));
+    // The whole-table dataset feeds the book window's category choice: drop the row there too.
+    if (!DM->TKategori->isEditing())
+        DM->TKategori->requery();
+}
+
+void TFKategori::spSecClick()
+{
+    if (!refwin::pick(DM->TKitap, QStringLiteral("KATEGORIID"), DM->QKategori, QStringLiteral("KATEGORIID")))
+        return;
+    if (QWidget *box = bookPublicationDateBox())
+        box->setFocus();
+    refwin::closeWindow(this);
+}
+
+void TFKategori::SpeedButton8Click() { refwin::closeWindow(this); }

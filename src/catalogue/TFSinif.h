@@ -1,0 +1,22 @@
+#pragma once
+#include "data/DBGrid.h"
+#include <QToolButton>
+#include <QWidget>
+
+// "Sınıf Listesi": the school classes. Also the class picker of the member entry window.
+class TFSinif : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFSinif(QWidget *parent = nullptr);
+    void FormShow();
+    QSize sizeHint() const override { return {360, 380}; }
+
+    void spSecClick();
+    void spEkleClick();
+    void spSilClick();
+    void spDuzeltClick();
+    void spKapatClick();
+
+    QToolButton *spSec, *spEkle, *spSil, *spDuzelt, *spKapat;
+    data::DBGrid *DBGrid1;
+};

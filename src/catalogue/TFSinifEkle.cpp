@@ -1,0 +1,78 @@
+#include "TFSinifEkle.h"
+#include "ReferenceCommon.h"
+#include "common/Messages.h"
+#include "common/Resources.h"
+#include "data/TDM.h"
+#include "shell/ListHabits.h"
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TFSinifEkle::TFSinifEkle(QWidget *parent) : QWidget(parent, Qt::Dialog)
+{
+    initDavrikResources();
+    setObjectName(QStringLiteral("FSinifEkle"));
+    setWindowTitle(QStringLiteral("Sınıf Ekleme"));
+    auto *lay = new QVBoxLayout(this);
+    auto *box = new QGroupBox(this);
+    auto *form = new QFormLayout(box);
+    DBEdit1 = new data::DBEdit(box);
+    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
+    DBEdit1->setMinimumWidth(220);
+    DBEdit1->bind(DM->TSinif, QStringLiteral("SINIF"));
+    form->addRow(QStringLiteral("Sınıf Adı"), DBEdit1);
+    lay->addWidget(box);
+
+    BitBtn1 = new QPushButton(QIcon(QStringLiteral(":/img/ic_kaydet.svg")), QStringLiteral("Kaydet"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    Biptal = new QPushButton(QIcon(QStringLiteral(":/img/ic_iptal.svg")), QStringLiteral("İptal"), this);
+    Biptal->setObjectName(QStringLiteral("Biptal"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(Biptal);
+    lay->addLayout(buttons);
+    lay->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TFSinifEkle::BitBtn1Click);
+    connect(Biptal, &QPushButton::clicked, this, &TFSinifEkle::BiptalClick);
+    enterMovesFocus(this, Biptal);
+    adjustSize();
+    refwin::centerOnScreen(this);
+}
+
+void TFSinifEkle::FormShow()
+{
+    setWindowTitle(modeTitle);
+    if (mode == 1)
+        DM->TSinif->append();
+    else
+        DM->TSinif->edit();
+    DBEdit1->setFocus();
+    DBEdit1->selectAll();
+}
+
+void TFSinifEkle::BitBtn1Click()
+{
+    data::Dataset *ds = DM->TSinif;
+    if (ds->isEditing() && ds->field(QStringLiteral("SINIF")).toString().trimmed().isEmpty()) {
+        msg::information(QStringLiteral("Lütfen Sınıf Adını giriniz!  "), QStringLiteral("Eksik Bilgi Girişi"));
+        DBEdit1->setFocus();
+        return;
+    }
+    if (ds->isEditing())
+        ds->post();
+    close();
+}
+
+void TFSinifEkle::BiptalClick() { close(); }
+
+void TFSinifEkle::closeEvent(QCloseEvent *e)
+{
+    // However the dialog closes, no half-entered class is left for another window to post.
+    if (DM->TSinif->isEditing())
+        DM->TSinif->cancel();
+    QWidget::closeEvent(e);
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include "data/DBControls.h"
+#include <QPushButton>
+#include <QWidget>
+
+// Adds or edits a class. The box is bound to TSinif: the row is started when the
+// dialog is shown and stays pending until "Kaydet" posts it or closing cancels it.
+class TFSinifEkle : public QWidget {
+    Q_OBJECT
+public:
+    // Set by the class list just before it opens the dialog: 1 = add, 2 = edit.
+    inline static int mode = 1;
+    inline static QString modeTitle;
+
+    explicit TFSinifEkle(QWidget *parent = nullptr);
+    void FormShow();
+    void BitBtn1Click();
+    void BiptalClick();
+
+    data::DBEdit *DBEdit1;
+    QPushButton *BitBtn1, *Biptal;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+};

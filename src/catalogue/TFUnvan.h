@@ -1,0 +1,22 @@
+#pragma once
+#include "data/DBGrid.h"
+#include <QToolButton>
+#include <QWidget>
+
+// "Ünvan Listesi": member titles with their lending rules (loan period, daily fine,
+// book limit). Also the title picker of the member entry window.
+class TFUnvan : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFUnvan(QWidget *parent = nullptr);
+    void FormShow();
+
+    void spSecClick();
+    void spEkleClick();
+    void spSilClick();
+    void spDuzeltClick();
+    void spKapatClick();
+
+    QToolButton *spSec, *spEkle, *spSil, *spDuzelt, *spKapat;
+    data::DBGrid *DBGrid1;
+};

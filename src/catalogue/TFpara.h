@@ -1,0 +1,22 @@
+#pragma once
+#include "data/DBGrid.h"
+#include <QToolButton>
+#include <QWidget>
+
+// "Para Birimleri": the currencies. Also the currency picker of the book entry window.
+class TFpara : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFpara(QWidget *parent = nullptr);
+    void FormShow();
+    QSize sizeHint() const override { return {400, 300}; }
+
+    void SpeedButton4Click();   // Seç
+    void SpeedButton2Click();   // Ekle
+    void SpeedButton1Click();   // Sil
+    void SpeedButton3Click();   // Düzelt
+    void SpeedButton8Click();   // Kapat
+
+    QToolButton *SpeedButton4, *SpeedButton2, *SpeedButton1, *SpeedButton3, *SpeedButton8;
+    data::DBGrid *DBGrid1;
+};

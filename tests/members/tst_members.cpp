@@ -1,0 +1,442 @@
+#include "TestDb.h"
+#include "catalogue/TFSinif.h"
+#include "catalogue/TFUnvan.h"
+#include "common/Barcode.h"
+#include "common/Text.h"
+#include "members/MemberEntry.h"
+#include "members/TFUyeEkle.h"
+#include "members/TFUyeList.h"
+#include "shell/ListHabits.h"
+#include "shell/WindowRule.h"
+#include <QHeaderView>
+#include <QtTest>
+
+using msg::Kind;
+
+namespace {
+template <class W> void closeIfOpen()
+{
+    if (W *w = windowRef<W>()) {
+        w->close();
+        delete w;
+    }
+}
+
+void closeAll()
+{
+    closeIfOpen<TFUyeEkle>();
+    closeIfOpen<TFSinif>();
+    closeIfOpen<TFUnvan>();
+    closeIfOpen<TFUyeList>();
+}
+
+void settle() { QTest::qWait(60); }
+
+void choose(data::DBLookupComboBox *box, int id)
+{
+    const int i = box->findData(id);
+    QVERIFY2(i >= 0, qPrintable(QString::number(id)));
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+}
+
+QStringList column(data::Dataset *ds, const QString &field)
+{
+    ds->fetchAll();
+    QStringList out;
+    for (int r = 0; r < ds->rowCount(); ++r)
+        out << ds->value(r, ds->fieldIndex(field)).toString();
+    return out;
+}
+}
+
+class TestMembers : public QObject {
+    Q_OBJECT
+    TestDb *db = nullptr;
+
+    int count(const QString &sql) { return db->scalar(sql).toInt(); }
+
+    TFUyeList *openList()
+    {
+        TFUyeList *w = openWindow<TFUyeList>(false);
+        return w;
+    }
+
+    // Members with the given names (and optional student numbers), ids from the generator.
+    void addMembers(const QStringList &rows)
+    {
+        for (const QString &r : rows) {
+            const QStringList f = r.split(u'|');
+            db->exec(QString("INSERT INTO UYELER (AD, SOYAD, OGRENCINO, TCKIMLIKNO, BARKODNO, SINIFID, UNVAN_ID) "
+                             "VALUES (%1, %2, %3, %4, %5, 1, 1)")
+                         .arg(SqlQuoted(f.value(0)), SqlQuoted(f.value(1)), f.size() > 2 ? SqlQuoted(f[2]) : "NULL",
+                              f.size() > 3 ? SqlQuoted(f[3]) : "NULL", f.size() > 4 ? SqlQuoted(f[4]) : "NULL"));
+        }
+        settle();
+    }
+
+private slots:
+    void initTestCase() { db = new TestDb; }
+    void cleanupTestCase()
+    {
+        closeAll();
+        delete db;
+    }
+    void init()
+    {
+        closeAll();
+        db->reset();
+    }
+
+    // Class 3, member 42: 869 0003 00042 and the check digit 2. Saving after a class
+    // change gives the new barcode; whatever was typed into the box is replaced.
+    void barcodeFollowsClassOnEverySave()
+    {
+        db->exec({"INSERT INTO SINIF (SINIFID, SINIF) VALUES (3, '3-A')", "INSERT INTO SINIF (SINIFID, SINIF) VALUES (7, '7-C')",
+                  "SET GENERATOR GEN_UYELER_ID TO 41"});
+        settle();
+        DM->TSinif->requery();
+        TFUyeList *list = openList();
+        list->spEkle->click();
+        TFUyeEkle *dlg = windowRef<TFUyeEkle>();
+        QVERIFY(dlg);
+        QCOMPARE(dlg->windowTitle(), QString("Yeni Üye Ekleme"));
+        QCOMPARE(dlg->Baslik->text(), QString("Yeni Üye Ekleme"));
+        QCOMPARE(DM->Tuyeler->state(), data::State::Insert);
+        QCOMPARE(DM->Tuyeler->field("UYEID").toInt(), 42);
+        // insert() types like the keyboard (QTest types ASCII only)
+        dlg->DBEdit1->insert("Ayşe");
+        dlg->DBEdit2->insert("Yılmaz");
+        choose(dlg->DBLookupComboBox1, 3);
+        QTest::keyClicks(dlg->DBEdit9, "999");
+        msg::Script script;
+        dlg->BitBtn1->click();
+        QVERIFY(script.shown().isEmpty());
+        QCOMPARE(db->scalar("SELECT BARKODNO FROM UYELER WHERE UYEID = 42").toString(), QString("8690003000422"));
+        QCOMPARE(DM->Tuyeler->field("SINIF").toString(), QString("3-A"));   // the list shows the class name
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!windowRef<TFUyeEkle>());
+
+        QVERIFY(DM->Tuyeler->locate("UYEID", 42));
+        list->spDuzelt->click();
+        dlg = windowRef<TFUyeEkle>();
+        QCOMPARE(dlg->Baslik->text(), QString("Üye Bilgilerini Düzeltme"));
+        QCOMPARE(dlg->DBEdit1->text(), QString("Ayşe"));
+        choose(dlg->DBLookupComboBox1, 7);
+        dlg->BitBtn1->click();
+        QCOMPARE(db->scalar("SELECT BARKODNO FROM UYELER WHERE UYEID = 42").toString(), BarcodeNumber("7", 42));
+        QCOMPARE(BarcodeNumber("7", 42).left(12), QString("869000700042"));
+    }
+
+    void newMemberDefaultsAndMissingName()
+    {
+        TFUyeList *list = openList();
+        list->spEkle->click();
+        TFUyeEkle *dlg = windowRef<TFUyeEkle>();
+        QTest::keyClicks(dlg->DBEdit1, "Mehmet");
+        msg::Script script;
+        dlg->BitBtn1->click();
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(script.shown()[0].kind, Kind::Information);
+        QCOMPARE(script.shown()[0].title, QString("Eksik Bilgi Girişi"));
+        QCOMPARE(script.lastText(), QString("Lütfen Üye adını ve Soyadını yazınız!  "));
+        QVERIFY(DM->Tuyeler->isEditing());
+        QCOMPARE(count("SELECT COUNT(*) FROM UYELER"), 0);
+
+        dlg->DBEdit2->insert("Öz");
+        dlg->BitBtn1->click();
+        const int id = DM->Tuyeler->field("UYEID").toInt();
+        QCOMPARE(count(QString("SELECT SINIFID FROM UYELER WHERE UYEID = %1").arg(id)), 1);
+        QCOMPARE(count(QString("SELECT UNVAN_ID FROM UYELER WHERE UYEID = %1").arg(id)), 1);
+        QCOMPARE(db->scalar(QString("SELECT BARKODNO FROM UYELER WHERE UYEID = %1").arg(id)).toString(), BarcodeNumber("1", id));
+    }
+
+    // Every way out of the dialog but "Kaydet" leaves no member behind.
+    void cancelledEntryLeavesNothing()
+    {
+        TFUyeList *list = openList();
+        list->spEkle->click();
+        TFUyeEkle *dlg = windowRef<TFUyeEkle>();
+        dlg->DBEdit1->insert("Yarım");
+        QTest::keyClick(dlg->DBEdit1, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!windowRef<TFUyeEkle>());
+        QVERIFY(!DM->Tuyeler->isEditing());
+        QCOMPARE(count("SELECT COUNT(*) FROM UYELER"), 0);
+    }
+
+    // Numbers and barcodes match exactly, names by Turkish case-insensitive prefix.
+    void search_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("name iş") << 2 << "iş" << QStringList{"İŞIL", "işlem"};
+        QTest::newRow("name ı") << 2 << "ı" << QStringList{"ISIL", "Irmak"};
+        QTest::newRow("surname apostrophe") << 3 << "o'n" << QStringList{"Kemal"};
+        QTest::newRow("number 12 is not 123") << 0 << "12" << QStringList{};
+        QTest::newRow("number 123") << 0 << "123" << QStringList{"İŞIL"};
+        QTest::newRow("identity number") << 1 << "11111111110" << QStringList{"işlem"};
+        QTest::newRow("barcode") << 4 << "8690001000017" << QStringList{"Irmak"};
+        QTest::newRow("empty name lists all") << 2 << "" << QStringList{"İŞIL", "işlem", "ISIL", "Irmak", "Kemal"};
+        QTest::newRow("empty number lists the empty ones") << 0 << "" << QStringList{"Kemal"};
+    }
+    void search()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        addMembers({"İŞIL|Kaya|123", "işlem|Demir|9|11111111110", "ISIL|Ak|8", "Irmak|Su|7||8690001000017", "Kemal|O'Neil|"});
+        TFUyeList *list = openList();
+        list->spArama->click();
+        QVERIFY(!list->Panel2->isHidden());
+        list->setRg2ItemIndex(item);
+        const QStringList captions = {"Öğrenci No/Kişi No", "TC Kimlik No", "Adı", "Soyadı", "Barkod No"};
+        QCOMPARE(list->gb2->title(), captions[item]);
+        msg::Script script;
+        list->euye->setText("x");
+        list->euye->setText(text);
+        QVERIFY(script.shown().isEmpty());
+        QStringList names = column(DM->Tuyeler, "AD");
+        std::sort(names.begin(), names.end());
+        std::sort(found.begin(), found.end());
+        QCOMPARE(names, found);
+    }
+
+    // A scanner types the digits and Enter into the search box: the member is found and
+    // the next scan replaces the text.
+    void scannerInSearchBox()
+    {
+        addMembers({"Irmak|Su|7||8690001000017", "Deniz|Ak|8||8690001000024"});
+        TFUyeList *list = openList();
+        list->spArama->click();
+        list->setRg2ItemIndex(4);
+        QTest::keyClicks(list->euye, "8690001000024");
+        QTest::keyClick(list->euye, Qt::Key_Return);
+        QCOMPARE(column(DM->Tuyeler, "AD"), QStringList{"Deniz"});
+        QCOMPARE(list->euye->selectedText(), QString("8690001000024"));
+        QTest::keyClicks(list->euye, "8690001000017");
+        QTest::keyClick(list->euye, Qt::Key_Enter);
+        QCOMPARE(column(DM->Tuyeler, "AD"), QStringList{"Irmak"});
+
+        // "Arama" again hides the panel and lists every member
+        list->spArama->click();
+        QVERIFY(list->Panel2->isHidden());
+        QCOMPARE(column(DM->Tuyeler, "AD").size(), 2);
+    }
+
+    // The list opens by barcode with no direction; the first click on "Barkod No" turns
+    // the remembered DESC into ASC (same order), the second reverses it.
+    void openingSortAndBarcodeClicks()
+    {
+        addMembers({"A|A|1||8690001000031", "B|B|2||8690001000017", "C|C|3||8690001000024"});
+        TFUyeList *list = openList();
+        QVERIFY(DM->Tuyeler->sql().endsWith(" ORDER BY BARKODNO"));
+        const QStringList ascending = {"B", "C", "A"};
+        QCOMPARE(column(DM->Tuyeler, "AD"), ascending);
+        QCOMPARE(sortMemory1().direction, QString("DESC"));
+
+        QHeaderView *header = list->DBGrid1->horizontalHeader();
+        const QPoint onBarcode(header->sectionViewportPosition(1) + 10, header->height() / 2);
+        QCOMPARE(list->DBGrid1->datasetModel()->columnField(1), QString("BARKODNO"));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onBarcode);
+        QVERIFY(DM->Tuyeler->sql().endsWith(" ORDER BY BARKODNO ASC"));
+        QCOMPARE(column(DM->Tuyeler, "AD"), ascending);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onBarcode);
+        QVERIFY(DM->Tuyeler->sql().endsWith(" ORDER BY BARKODNO DESC"));
+        QCOMPARE(column(DM->Tuyeler, "AD"), (QStringList{"A", "C", "B"}));
+        QCOMPARE(header->model()->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::white));
+    }
+
+    // Only an unreturned loan holds a member back.
+    void deleteBlockedOnlyByUnreturnedLoan()
+    {
+        addMembers({"Ali|Veli", "Can|Tan"});
+        const int ali = db->scalar("SELECT UYEID FROM UYELER WHERE AD = 'Ali'").toInt();
+        const int can = db->scalar("SELECT UYEID FROM UYELER WHERE AD = 'Can'").toInt();
+        db->exec({QString("INSERT INTO ODUNC (UYEID, KITAPID, GELDIMI, KULLANICIID) VALUES (%1, 1, 1, 1)").arg(ali),
+                  QString("INSERT INTO ODUNC (UYEID, KITAPID, GELDIMI, KULLANICIID) VALUES (%1, 1, 1, 1)").arg(can),
+                  QString("INSERT INTO ODUNC (UYEID, KITAPID, GELDIMI, KULLANICIID) VALUES (%1, 2, 0, 1)").arg(can)});
+        settle();
+        TFUyeList *list = openList();
+        msg::Script script;
+
+        QVERIFY(DM->Tuyeler->locate("UYEID", can));
+        script.answer(true);
+        list->spSil->click();
+        QCOMPARE(script.shown()[0].kind, Kind::Question);
+        QCOMPARE(script.shown()[0].title, QString("Uyarı"));
+        QCOMPARE(script.shown()[0].text, QString("Can Tanadlı üyeyi silmek istediğinize emin misiniz?"));
+        QCOMPARE(script.shown()[1].kind, Kind::Warning);
+        QCOMPARE(script.lastText(), QString("Bu Uye (Can Tan), ODUNC  tablosunda bulundugundan bu uye aldigi kitaplari getirmeden bu uyeyi silemezsiniz!"));
+        QCOMPARE(count(QString("SELECT COUNT(*) FROM UYELER WHERE UYEID = %1").arg(can)), 1);
+
+        QVERIFY(DM->Tuyeler->locate("UYEID", ali));
+        script.clear();
+        list->spSil->click();   // No
+        QCOMPARE(count("SELECT COUNT(*) FROM UYELER"), 2);
+        script.answer(true);
+        list->spSil->click();
+        QCOMPARE(count(QString("SELECT COUNT(*) FROM UYELER WHERE UYEID = %1").arg(ali)), 0);
+    }
+
+    void emptyRegisterMessages_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Düzelt") << "spDuzelt" << int(Kind::Information) << "Düzeltilecek kayıt bulunamadı!";
+        QTest::newRow("Sil") << "spSil" << int(Kind::Information) << "Silinecek kayıt bulunamadı!";
+        QTest::newRow("Okudukları") << "spOkuduklari" << int(Kind::Warning) << "Hiç üye kaydı yapılmamış, lütfen üye kaydediniz.";
+    }
+    void emptyRegisterMessages()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        TFUyeList *list = openList();
+        msg::Script script;
+        list->findChild<QToolButton *>(button)->click();
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(int(script.shown()[0].kind), kind);
+        QCOMPARE(script.shown()[0].title, QString("Uyarı"));
+        QCOMPARE(script.lastText(), text);
+        QVERIFY(!windowRef<TFUyeEkle>());
+    }
+
+    void readBooks()
+    {
+        addMembers({"Ali|Veli", "Can|Tan"});
+        const int can = db->scalar("SELECT UYEID FROM UYELER WHERE AD = 'Can'").toInt();
+        db->exec({"INSERT INTO KITAP (KITAP_ID, KITAPADI) VALUES (1, 'Çalıkuşu')",
+                  "INSERT INTO KITAP (KITAP_ID, KITAPADI) VALUES (2, 'Sinekli Bakkal')",
+                  QString("INSERT INTO ODUNC (UYEID, KITAPID, GELDIMI, KULLANICIID) VALUES (%1, 1, 1, 1)").arg(can),
+                  QString("INSERT INTO ODUNC (UYEID, KITAPID, GELDIMI, KULLANICIID) VALUES (%1, 2, 0, 1)").arg(can)});
+        settle();
+        TFUyeList *list = openList();
+        msg::Script script;
+        QVERIFY(DM->Tuyeler->locate("AD", "Ali"));
+        list->spOkuduklari->click();
+        QCOMPARE(script.lastText(), QString("Bu üye hiç ödünç kitap almamış.."));
+        QVERIFY(DM->Tuyeler->locate("UYEID", can));
+        list->spOkuduklari->click();
+        QCOMPARE(script.lastText(), QString("Bu üyenin 2 ödünç kaydı var."));
+        QCOMPARE(column(DM->QOduncFiltre, "KITAPADI"), (QStringList{"Çalıkuşu", "Sinekli Bakkal"}));
+        QVERIFY(!list->spkimlikbas->isEnabled());
+    }
+
+    // While a member is being entered, list actions that would reload or move the shared
+    // dataset are refused instead of dropping or posting the half-entered row.
+    void listWaitsForOpenEntry()
+    {
+        addMembers({"Ali|Veli"});
+        TFUyeList *list = openList();
+        list->spEkle->click();
+        QTest::keyClicks(windowRef<TFUyeEkle>()->DBEdit1, "Yeni");
+        msg::Script script;
+        list->spSon->click();
+        list->DBGrid1TitleClick("AD");
+        list->spSil->click();
+        QCOMPARE(script.shown().size(), 3);
+        QCOMPARE(script.lastText(), QString("Açık olan üye kaydını önce kaydediniz veya iptal ediniz."));
+        QCOMPARE(DM->Tuyeler->state(), data::State::Insert);
+        QCOMPARE(DM->Tuyeler->field("AD").toString(), QString("Yeni"));
+        QCOMPARE(count("SELECT COUNT(*) FROM UYELER"), 1);
+
+        // the grid cannot show another row as current meanwhile
+        list->DBGrid1->selectRow(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(DM->Tuyeler->recNo(), 1);
+        QCOMPARE(list->DBGrid1->currentIndex().row(), 1);
+    }
+
+    // The loan desk adds a member through a modal dialog; its "..." pickers then open as
+    // modal windows above it, and "Seç" writes into the member being entered.
+    void modalEntryWithPickers()
+    {
+        db->exec("INSERT INTO SINIF (SINIF) VALUES ('5-B')");
+        db->exec("INSERT INTO UNVAN (UNVAN, SURE, GUNBASCEZA, MAKSKITAP) VALUES ('Öğretmen', 30, 0, 5)");
+        settle();
+        DM->TSinif->requery();
+        DM->TUnvan->requery();
+        const int cls = db->scalar("SELECT SINIFID FROM SINIF WHERE SINIF = '5-B'").toInt();
+        const int title = db->scalar("SELECT UNVAN_ID FROM UNVAN WHERE UNVAN = 'Öğretmen'").toInt();
+        bool pickerWasModal = false;
+        QTimer::singleShot(0, [&] {
+            TFUyeEkle *dlg = windowRef<TFUyeEkle>();
+            QVERIFY(dlg && dlg->isModal());
+            QTest::keyClicks(dlg->DBEdit1, "Zeynep");
+            QTest::keyClicks(dlg->DBEdit2, "Kara");
+            dlg->SpeedButton1->click();
+            TFSinif *classes = windowRef<TFSinif>();
+            pickerWasModal = classes && classes->isWindow() && classes->isModal();
+            QVERIFY(DM->TSinif->locate("SINIFID", cls));
+            QTest::keyClick(classes->DBGrid1, Qt::Key_Return);
+            dlg->SpeedButton2->click();
+            QVERIFY(DM->TUnvan->locate("UNVAN_ID", title));
+            windowRef<TFUnvan>()->spSec->click();
+            QCOMPARE(dlg->DBLookupComboBox1->currentText(), QString("5-B"));
+            QCOMPARE(dlg->DBLookupComboBox2->currentText(), QString("Öğretmen"));
+            dlg->BitBtn1->click();
+        });
+        QVERIFY(addMemberThroughEntryDialog());
+        QVERIFY(pickerWasModal);
+        QCOMPARE(db->scalar("SELECT SINIFID FROM UYELER WHERE AD = 'Zeynep'").toInt(), cls);
+        QCOMPARE(db->scalar("SELECT UNVAN_ID FROM UYELER WHERE AD = 'Zeynep'").toInt(), title);
+        QCOMPARE(DM->Tuyeler->field("AD").toString(), QString("Zeynep"));
+
+        QTimer::singleShot(0, [] { windowRef<TFUyeEkle>()->Biptal->click(); });
+        QVERIFY(!addMemberThroughEntryDialog());
+        QCOMPARE(count("SELECT COUNT(*) FROM UYELER"), 1);
+    }
+
+    void keyboardOnly()
+    {
+        TFUyeList *list = openList();
+        list->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(list));
+        QTest::keyClick(list->DBGrid1, Qt::Key_F2);
+        TFUyeEkle *dlg = windowRef<TFUyeEkle>();
+        QVERIFY(dlg);
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        QVERIFY(dlg->DBEdit1->hasFocus());
+        QTest::keyClicks(dlg->DBEdit1, "Ece");
+        QTest::keyClick(dlg->DBEdit1, Qt::Key_Return);
+        QVERIFY(dlg->DBEdit2->hasFocus());
+        QTest::keyClicks(dlg->DBEdit2, "Su");
+        // Enter through the remaining boxes reaches "Kaydet", and Enter there saves
+        for (int i = 0; i < 10 && !dlg->BitBtn1->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(dlg->BitBtn1->hasFocus());
+        QTest::keyClick(dlg->BitBtn1, Qt::Key_Return);
+        QCOMPARE(count("SELECT COUNT(*) FROM UYELER WHERE AD = 'Ece'"), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        list->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(list));
+        addMembers({"Ada|Bal"});
+        list->DBGrid1TitleClick("AD");   // Ada, Ece
+        QTest::keyClick(list->DBGrid1, Qt::Key_F10);
+        QCOMPARE(DM->Tuyeler->field("AD").toString(), QString("Ece"));
+        QTest::keyClick(list->DBGrid1, Qt::Key_F9);
+        QCOMPARE(DM->Tuyeler->field("AD").toString(), QString("Ada"));
+        QTest::keyClick(list->DBGrid1, Qt::Key_F4);
+        QVERIFY(windowRef<TFUyeEkle>());
+        QCOMPARE(windowRef<TFUyeEkle>()->Baslik->text(), QString("Üye Bilgilerini Düzeltme"));
+        QTest::keyClick(windowRef<TFUyeEkle>()->DBEdit1, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!windowRef<TFUyeEkle>());
+        msg::Script script;
+        list->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(list));
+        QTest::keyClick(list->DBGrid1, Qt::Key_F3);
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(script.shown()[0].kind, Kind::Question);
+        QTest::keyClick(list->DBGrid1, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!windowRef<TFUyeList>());
+    }
+};
+
+QTEST_MAIN(TestMembers)
+#include "tst_members.moc"

@@ -1,3 +1,4 @@
+#include "TestDb.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "data/Database.h"
@@ -102,8 +103,10 @@ int main(int argc, char **argv)
 {
     if (argc == 4 && qstrcmp(argv[1], "--workstation") == 0) {
         QCoreApplication app(argc, argv);
+        ensureLockFolder();
         return workstation(QString::fromLocal8Bit(argv[2]), QString::fromUtf8(argv[3]));
     }
+    ensureLockFolder();
     QApplication app(argc, argv);
     TestWorkstations t;
     return QTest::qExec(&t, argc, argv);

@@ -1,11 +1,22 @@
 #include "TestDb.h"
 #include "fb/Error.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QtTest>
+
+void ensureLockFolder()
+{
+    // Each test binary gets a lock folder of its own (see tests/CMakeLists.txt), so a
+    // stopped test elsewhere on the machine cannot hold up its database.
+    const QString lock = qEnvironmentVariable("FIREBIRD_LOCK");
+    if (!lock.isEmpty())
+        QDir().mkpath(QFileInfo(lock).absolutePath());
+}
 
 TestDb::TestDb()
 {
     qputenv("DAVRIK_ROOT", m_dir.path().toLocal8Bit());
+    ensureLockFolder();
     QDir().mkpath(QStringLiteral("/tmp/davrik-xdg"));
     m_dm = std::make_unique<TDM>();
     msg::Script silent;

@@ -6,6 +6,9 @@
 
 // One real embedded database per test binary, in a temporary root folder, created
 // by the program itself from the bundled schema. reset() empties it between cases.
+// Creates the parent of $FIREBIRD_LOCK; call before the first Firebird call.
+void ensureLockFolder();
+
 class TestDb {
 public:
     TestDb();

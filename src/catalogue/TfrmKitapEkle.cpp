@@ -7,7 +7,10 @@
 #include "common/Text.h"
 #include "data/TDM.h"
 #include "shell/ListHabits.h"
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QValidator>
@@ -190,13 +193,22 @@ TfrmKitapEkle::TfrmKitapEkle(QWidget *parent)
         setTabOrder(order[i], order[i + 1]);
 
     connect(DBEdit2, &QLineEdit::textEdited, this, &TfrmKitapEkle::DBEdit2Change);
-    connect(DBGrid1, &data::DBGrid::rowDoubleClicked, this, &TfrmKitapEkle::DBGrid1DblClick);
+    connect(DBGrid1, &data::DBGrid::rowDoubleClicked, this, [this] {
+        DBGrid1DblClick();
+        focusInventoryNumber();
+    });
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmKitapEkle::BitBtn1Click);
     connect(Biptal, &QPushButton::clicked, this, &TfrmKitapEkle::BiptalClick);
     connect(BitBtn2, &QToolButton::clicked, this, &TfrmKitapEkle::BitBtn2Click);
     connect(BitBtn3, &QToolButton::clicked, this, &TfrmKitapEkle::BitBtn3Click);
     connect(BitBtn4, &QToolButton::clicked, this, &TfrmKitapEkle::BitBtn4Click);
     enterMovesFocus(this, Biptal);
+    // Seen before the Enter habit above (filters installed later run first): Down in the
+    // title goes to the similar titles, Enter there copies the book.
+    qApp->installEventFilter(this);
+    auto *save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    connect(save, &QShortcut::activated, BitBtn1, &QPushButton::click);
+    BitBtn1->setToolTip(QStringLiteral("Kaydet (Ctrl+S)"));
     setFixedSize(605, 428);
     refwin::centerOnScreen(this);
 
@@ -221,6 +233,7 @@ void TfrmKitapEkle::FormShow()
         DM->TKitap->append();   // the new id is drawn now
     else
         DM->TKitap->edit();
+    DBEdit1->setFocus();   // the first tab stop
 }
 
 void TfrmKitapEkle::DBEdit2Change()
@@ -344,6 +357,30 @@ void TfrmKitapEkle::BitBtn1Click()
     ds->post();
     emit bookSaved();
     close();
+}
+
+// A copy is mostly a further copy of the same title: its own inventory number comes next.
+void TfrmKitapEkle::focusInventoryNumber()
+{
+    DBEdit3->setFocus();
+    DBEdit3->selectAll();
+}
+
+bool TfrmKitapEkle::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent *>(e)->key();
+    if (o == DBEdit2 && key == Qt::Key_Down && DM->QKSor->isActive() && DM->QKSor->rowCount() > 0) {
+        DBGrid1->setFocus();
+        return true;
+    }
+    if ((o == DBGrid1 || o == DBGrid1->viewport()) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        DBGrid1DblClick();
+        focusInventoryNumber();
+        return true;
+    }
+    return false;
 }
 
 void TfrmKitapEkle::BiptalClick() { close(); }

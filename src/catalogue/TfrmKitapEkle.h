@@ -54,10 +54,12 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     bool numberTaken(data::Command *test, const QString &param, const QString &field, const QString &remembered);
     QString categoryName(const QVariant &id) const;
+    void focusInventoryNumber();
     int m_mode = 1;
     QString m_barcode, m_demirbas;
 };

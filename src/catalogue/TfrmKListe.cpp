@@ -71,6 +71,9 @@ TfrmKListe::TfrmKListe(QWidget *parent) : QWidget(parent)
                                      QStringLiteral("Kitapları kategorik olarak ya da tek tek barkodlar."));
     SpeedButton1 = refwin::barButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("Kapat"), QStringLiteral("ic_kapat"));
     SpeedButton3->setEnabled(false);   // label printing comes with the label window
+    // Captions stay whole; a narrow window scrolls its grid, not its button texts.
+    for (QToolButton *b : {spEkle, spSil, spDuzelt, spIlk, spSon, SpeedButton2, spbarkod, SpeedButton3, SpeedButton1})
+        b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     lay->addWidget(refwin::buttonBar(this, {spEkle, spSil, spDuzelt, spIlk, spSon, SpeedButton2, spbarkod, SpeedButton3, SpeedButton1}));
 
     connect(DBGrid1, &data::DBGrid::titleClicked, this, &TfrmKListe::DBGrid1TitleClick);

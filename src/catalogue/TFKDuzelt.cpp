@@ -107,6 +107,7 @@ TFKDuzelt::TFKDuzelt(QWidget *parent) : QWidget(parent)
         auto *r = new QRadioButton(kItems[i], rg1);
         r->setObjectName(QStringLiteral("rg1_%1").arg(i));
         rg1Buttons->addButton(r, i);
+        r->installEventFilter(this);
         rl->addWidget(r);
     }
     rg1Buttons->button(0)->setChecked(true);
@@ -196,6 +197,9 @@ TFKDuzelt::TFKDuzelt(QWidget *parent) : QWidget(parent)
     connect(BitBtn4, &QPushButton::clicked, this, &TFKDuzelt::BitBtn4Click);
     connect(BitBtn6, &QPushButton::clicked, this, &TFKDuzelt::BitBtn6Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFKDuzelt::BitBtn2Click);
+    // Enter or a double-click on a found book opens it for editing.
+    connect(DBGrid1, &data::DBGrid::enterPressed, this, &TFKDuzelt::beditClick);
+    connect(DBGrid1, &data::DBGrid::rowDoubleClicked, this, &TFKDuzelt::beditClick);
     closeOnEscape(this);
 }
 
@@ -247,13 +251,15 @@ void TFKDuzelt::rg1Click()
             fillChoices(DM->TKategori, QStringLiteral("KATEGORIID"), QStringLiteral("KATEGORI"), CBKAT);
         else
             fillChoices(DM->TDolap, QStringLiteral("DOLAPID"), QStringLiteral("DOLAPADI"), CBDOLAP);
-        cbbul->setFocus();
-        return;
+    } else {
+        cbbul->hide();
+        edbul->show();
+        edbul->selectAll();
     }
-    cbbul->hide();
-    edbul->show();
-    edbul->setFocus();
-    edbul->selectAll();
+    // A click goes on to the search box; arrow keys stay in the criteria.
+    if (!m_arrowing)
+        (edbul->isVisibleTo(this) ? static_cast<QWidget *>(edbul) : cbbul)->setFocus();
+    m_arrowing = false;
 }
 
 void TFKDuzelt::cbbulChange()
@@ -297,6 +303,11 @@ void TFKDuzelt::bkitapbulClick()
 
 bool TFKDuzelt::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::KeyPress && rg1Buttons->buttons().contains(qobject_cast<QAbstractButton *>(o))) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        m_arrowing = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+        return false;
+    }
     if ((o == edbul || o == cbbul) && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

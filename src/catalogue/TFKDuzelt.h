@@ -49,5 +49,6 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    bool m_arrowing = false;
     void fillChoices(data::Dataset *list, const QString &key, const QString &display, QComboBox *ids);
 };

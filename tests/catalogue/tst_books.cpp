@@ -609,10 +609,17 @@ private slots:
         msg::Script script;
         w->bedit->click();
         QVERIFY(!windowRef<TfrmKitapEkle>());
-        w->setRg1ItemIndex(TFKDuzelt::KitapAdi);
-        w->edbul->setText("ey");
-        w->bkitapbulClick();
-        w->bedit->click();
+        // the criteria from the keyboard: an arrow chooses and stays in the list
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->rg1Buttons->button(0)->setFocus();
+        QTest::keyClick(w->rg1Buttons->button(0), Qt::Key_Down);
+        QCOMPARE(w->rg1ItemIndex(), int(TFKDuzelt::KitapAdi));
+        QCOMPARE(w->gb1->title(), QString(" Kitap Adı "));
+        QVERIFY(w->rg1Buttons->button(1)->hasFocus());
+        QTest::keyClicks(w->edbul, "ey");
+        QTest::keyClick(w->edbul, Qt::Key_Return);
+        QTest::keyClick(w->DBGrid1, Qt::Key_Return);   // Enter on the found book edits it
         TfrmKitapEkle *dlg = windowRef<TfrmKitapEkle>();
         QVERIFY(dlg);
         QCOMPARE(dlg->Baslik->text(), QString("Kitap Bilgilerini Düzeltme"));

@@ -13,21 +13,9 @@
 #include <QShortcut>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
-
-// An apostrophe typed or pasted into the title becomes a blank.
-class NoApostrophe : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input.replace(u'\'', u' ');
-        return Acceptable;
-    }
-};
 
 const QString kSimilarBase = QStringLiteral("SELECT * FROM KITAP WHERE (upper(KITAPADI collate PXW_TURK) LIKE '");
 
@@ -120,7 +108,6 @@ TfrmKitapEkle::TfrmKitapEkle(QWidget *parent)
         grid->addLayout(bl, row++, 1, 1, 2);
     }
     DBEdit2 = edit("DBEdit2", QStringLiteral("Kitap Adı"), QStringLiteral("KITAPADI"));
-    DBEdit2->setValidator(new NoApostrophe(DBEdit2));
     DBEdit3 = edit("DBEdit3", QStringLiteral("Demirbaş No"), QStringLiteral("DEMIRBASNO"));
     DBLookupComboBox1 = lookup("DBLookupComboBox1", QStringLiteral("Dolap Adı"), QStringLiteral("DOLAPID"), DM->TDolap,
                                QStringLiteral("DOLAPID"), QStringLiteral("DOLAPADI"), &BitBtn2, "BitBtn2");
@@ -370,7 +357,12 @@ bool TfrmKitapEkle::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() != QEvent::KeyPress)
         return false;
-    const int key = static_cast<QKeyEvent *>(e)->key();
+    auto *k = static_cast<QKeyEvent *>(e);
+    const int key = k->key();
+    if (o == DBEdit2 && k->text() == QLatin1String("'")) {
+        DBEdit2->insert(QStringLiteral(" "));   // an apostrophe typed into the title becomes a blank
+        return true;
+    }
     if (o == DBEdit2 && key == Qt::Key_Down && DM->QKSor->isActive() && DM->QKSor->rowCount() > 0) {
         DBGrid1->setFocus();
         return true;

@@ -277,13 +277,20 @@ private slots:
         QCOMPARE(DM->TKitap->field("PARA_KISA").toString(), QString("TL"));
     }
 
-    // An apostrophe typed into the title becomes a blank.
+    // An apostrophe typed into the title becomes a blank; a stored one is shown as it is.
     void apostropheInTitle()
     {
-        TfrmKitapEkle *dlg = startAdd(openList());
+        addBook(1, "Ayşe'nin Kitabı");
+        TfrmKListe *list = openList();
+        TfrmKitapEkle *dlg = startAdd(list);
         QTest::keyClicks(dlg->DBEdit2, "Don't");
         QCOMPARE(dlg->DBEdit2->text(), QString("Don t"));
         QCOMPARE(DM->TKitap->field("KITAPADI").toString(), QString("Don t"));
+        dlg->Biptal->click();
+        flushDeletes();
+        QVERIFY(DM->TKitap->locate("KITAP_ID", 1));
+        list->spDuzelt->click();
+        QCOMPARE(windowRef<TfrmKitapEkle>()->DBEdit2->text(), QString("Ayşe'nin Kitabı"));
     }
 
     // Typing a new title lists the stored books that begin so (case-insensitive, Turkish

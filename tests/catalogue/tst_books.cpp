@@ -356,6 +356,33 @@ private slots:
         QCOMPARE(text("SELECT KITAPADI FROM KITAP WHERE KITAP_ID = 2"), QString("Sefiller"));
     }
 
+    // While a book is being entered the list neither reloads nor moves, and asking for
+    // the entry window again only brings it to the front: it saves the row it started.
+    void pendingEntryIsKept()
+    {
+        addBook(1, "Eski Kitap", "E-1", "D-1");
+        TfrmKListe *list = openList();
+        TfrmKitapEkle *dlg = startAdd(list);
+        dlg->DBEdit2->insert("Yeni Kitap");
+        choose(dlg->DBLookupComboBox2, 1);
+        msg::Script script;
+        list->DBGrid1TitleClick("BARKODNO");
+        QCOMPARE(script.lastText(), QString("Açık olan kitap kaydını önce kaydediniz veya iptal ediniz."));
+        QVERIFY(DM->TKitap->sql().endsWith("ORDER BY KITAPADI ASC"));
+        list->spSil->click();
+        list->spIlk->click();
+        QCOMPARE(DM->TKitap->state(), data::State::Insert);
+        QCOMPARE(DM->TKitap->field("KITAPADI").toString(), QString("Yeni Kitap"));
+        list->spDuzelt->click();
+        QCOMPARE(windowRef<TfrmKitapEkle>(), dlg);
+        QCOMPARE(dlg->shownMode(), 1);
+        script.clear();
+        dlg->BitBtn1->click();
+        QVERIFY2(script.shown().isEmpty(), qPrintable(script.lastText()));
+        QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 2);
+        QCOMPARE(text("SELECT KITAPADI FROM KITAP WHERE KITAP_ID = 1"), QString("Eski Kitap"));
+    }
+
     // Escape drops the new row; the id drawn for it is used up.
     void escapeLeavesNoRow()
     {

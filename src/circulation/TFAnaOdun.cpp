@@ -710,6 +710,12 @@ void TFAnaOdun::bkayip2Click() { circulation::damagedOrLostReturn(DM->QOver2, ci
 
 void TFAnaOdun::pageShown(int index)
 {
+    // a search page takes the scanner's input at once
+    if (QLineEdit *box = index == 0 ? edbul : index == 1 ? ebul : index == 6 ? euye2 : nullptr) {
+        box->setFocus();
+        box->selectAll();
+        return;
+    }
     data::Dataset *lists[] = {DM->QOdunc, DM->QCeza, DM->QHasar, DM->QKayip};
     if (index < 2 || index > 5)
         return;

@@ -264,6 +264,11 @@ TFAnaOdun::TFAnaOdun(QWidget *parent) : QWidget(parent)
                     QStringLiteral("Kaybedenler"));
     PgOdunc->addTab(buildReturnByMemberPage(), QStringLiteral("Üyenin Aldığı Kitaplar"));
 
+    // buttons keep their whole caption however narrow the frame is
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->ensurePolished();
+        b->setMinimumWidth(b->sizeHint().width());
+    }
     connect(PgOdunc, &QTabWidget::currentChanged, this, &TFAnaOdun::pageShown);
     connect(spSilOdunc, &QPushButton::clicked, this, &TFAnaOdun::spSilOduncClick);
     connect(spSilCeza, &QPushButton::clicked, this, &TFAnaOdun::spSilCezaClick);
@@ -402,19 +407,18 @@ QWidget *TFAnaOdun::buildReturnByCopyPage()
     gl->addWidget(ebul);
     gl->addWidget(bkbul);
     top->addWidget(gr5);
-    auto *acts = new QGridLayout;
+    top->addStretch();
+    lay->addLayout(top);
+    auto *acts = new QHBoxLayout;
     bgerial = button(page, QStringLiteral("bgerial"), QStringLiteral("Seçilen Kitabı Geri Al"), QStringLiteral("ic_kutuphanede"));
     bgerial->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; }"));
     bHasar = button(page, QStringLiteral("bHasar"), QStringLiteral("Hasarlı Olarak Geri Al"));
     BKayip = button(page, QStringLiteral("BKayip"), QStringLiteral("Kaybedilen Listesine Ekle"));
     BitBtn1 = button(page, QStringLiteral("BitBtn1"), QStringLiteral("Formu Kapat"), QStringLiteral("ic_kapat"));
-    acts->addWidget(bgerial, 0, 0);
-    acts->addWidget(bHasar, 0, 1);
-    acts->addWidget(BKayip, 1, 0);
-    acts->addWidget(BitBtn1, 1, 1);
-    top->addLayout(acts);
-    top->addStretch();
-    lay->addLayout(top);
+    for (QPushButton *x : {bgerial, bHasar, BKayip, BitBtn1})
+        acts->addWidget(x);
+    acts->addStretch();
+    lay->addLayout(acts);
     DBGrid2 = new data::DBGrid(page);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setDataset(DM->QOVer, returnColumns(false));
@@ -452,19 +456,18 @@ QWidget *TFAnaOdun::buildReturnByMemberPage()
     gl->addWidget(euye2);
     gl->addWidget(buye2);
     top->addWidget(gb3);
-    auto *acts = new QGridLayout;
+    top->addStretch();
+    lay->addLayout(top);
+    auto *acts = new QHBoxLayout;
     buyegerial = button(page, QStringLiteral("buyegerial"), QStringLiteral("Seçilen Kitabı Geri Al"), QStringLiteral("ic_kutuphanede"));
     buyegerial->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; }"));
     bhasar2 = button(page, QStringLiteral("bhasar2"), QStringLiteral("Hasarlı Olarak Geri Al"));
     bkayip2 = button(page, QStringLiteral("bkayip2"), QStringLiteral("Kaybedilen Listesine Ekle"));
     BitBtn2 = button(page, QStringLiteral("BitBtn2"), QStringLiteral("Formu Kapat"), QStringLiteral("ic_kapat"));
-    acts->addWidget(buyegerial, 0, 0);
-    acts->addWidget(bhasar2, 0, 1);
-    acts->addWidget(bkayip2, 1, 0);
-    acts->addWidget(BitBtn2, 1, 1);
-    top->addLayout(acts);
-    top->addStretch();
-    lay->addLayout(top);
+    for (QPushButton *x : {buyegerial, bhasar2, bkayip2, BitBtn2})
+        acts->addWidget(x);
+    acts->addStretch();
+    lay->addLayout(acts);
     DBGrid6 = new data::DBGrid(page);
     DBGrid6->setObjectName(QStringLiteral("DBGrid6"));
     DBGrid6->setDataset(DM->QOver2, returnColumns(true));

@@ -372,6 +372,7 @@ QWidget *TFAnaOdun::buildLendPage()
     setTabOrder(edbul, euye);
     setTabOrder(euye, btnOdunc);
     edbul->installEventFilter(this);
+    cbbul->installEventFilter(this);
     euye->installEventFilter(this);
 
     connect(rg1Buttons, &QButtonGroup::idToggled, this, [this](int, bool on) {
@@ -554,7 +555,7 @@ bool TFAnaOdun::eventFilter(QObject *o, QEvent *e)
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // Enter runs the box's search and selects its text, so the next scan replaces it.
-            if (o == edbul)
+            if (o == edbul || o == cbbul)
                 bkitapbulClick();
             else if (o == euye)
                 buyebulClick();

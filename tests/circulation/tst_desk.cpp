@@ -306,7 +306,7 @@ private slots:
             QVERIFY(!d->cbbul->isHidden());
             QCOMPARE(d->cbbul->count(), 2);
             d->cbbul->setCurrentIndex(d->cbbul->findText(text, Qt::MatchFixedString));
-            d->bkitapbul->click();
+            QTest::keyClick(d->cbbul, Qt::Key_Return);
         } else {
             QVERIFY(d->cbbul->isHidden());
             d->edbul->setText(text);

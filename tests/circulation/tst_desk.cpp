@@ -207,7 +207,11 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM ODUNC WHERE UYEID=10 AND KITAPID=1 AND GELDIMI=0 AND KULLANICIID=2 "
                        "AND BARKODNO='8690000000019' AND UBARKODNO='8690001000010'"),
                  1);
-        // the page stays as it was; a second click meets the open loan
+        // the page stays as it was (locking the copy posts no KITAP event, which would
+        // empty the book grid); a second click meets the open loan
+        settle();
+        QCOMPARE(DM->QKitap->rowCount(), 1);
+        QCOMPARE(DM->QUye->rowCount(), 1);
         script.clear();
         d->btnOdunc->click();
         QCOMPARE(script.texts(), QStringList{"Bu kitap başka kullanıcıya verilmiş!"});

@@ -362,7 +362,7 @@ QWidget *TFAnaOdun::buildLendPage()
                        col("AD", QStringLiteral("Adı")), col("SOYAD", QStringLiteral("Soyadı")),
                        col("TCKIMLIKNO", QStringLiteral("TC Kimlik No")), col("EPOSTA", QStringLiteral("E-posta")),
                        col("CEPTEL", QStringLiteral("Telefon")), col("SURE", QStringLiteral("Süre (Gün)")),
-                       col("GUNBASCEZA", QStringLiteral("Ceza (Gün Başına)"), 0, Qt::AlignRight | Qt::AlignVCenter),
+                       col("GUNBASCEZA", QStringLiteral("Ceza (Gün Başına)"), 115, Qt::AlignRight | Qt::AlignVCenter),
                        col("MAKSKITAP", QStringLiteral("Maks .Kitap")), col("ADRES", QStringLiteral("Adres")),
                        col("SEHIR", QStringLiteral("Şehir"))});
     lower->addWidget(DGUye, 1);

@@ -1,6 +1,7 @@
 // Times the program's own paths (the data module and the windows' queries) against the
 // same statements through the raw engine: a minimal loop over the Firebird API, and
 // isql-fb with its output thrown away. Prints medians; asserts nothing.
+#include "circulation/Lending.h"
 #include "common/Cp1254.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
@@ -361,32 +362,21 @@ int main(int argc, char **argv)
                     && !dm.CountRows("SELECT KITAPID FROM HASARLAYAN WHERE KITAPID=" + QString::number(copy)))
                     break;
             }
+            // the desk's own path: the checks in their order, then the locked write
+            const circulation::Copy desk{copy, QStringLiteral("KİTAP"), QStringLiteral("YAZAR"), barcode};
+            const circulation::Member member = circulation::memberFrom(dm.QUye);
             QElapsedTimer e;
             e.start();
-            dm.qkkontrol->setParam("KITAP_ID", copy);
-            dm.qkkontrol->execute();
-            const bool lent = dm.qkkontrol->found();
-            const int lost = dm.CountRows("SELECT KITAPID FROM KAYIP WHERE KITAPID=" + QString::number(copy));
-            const int damaged = dm.CountRows("SELECT KITAPID FROM HASARLAYAN WHERE KITAPID=" + QString::number(copy));
-            dm.QMKontrol->close();
-            dm.QMKontrol->setParam("UYEID", uyeId);
-            dm.QMKontrol->open();
-            const int open = dm.QMKontrol->field("ODUNCSAY").toInt();
-            Q_UNUSED(lent); Q_UNUSED(lost); Q_UNUSED(damaged); Q_UNUSED(open);
-            dm.TOdunc->append();
-            dm.TOdunc->setField("UYEID", uyeId);
-            dm.TOdunc->setField("KITAPID", copy);
-            dm.TOdunc->setField("ALISTAR", today);
-            dm.TOdunc->setField("GELISTAR", today.addDays(15));
-            dm.TOdunc->setField("GELDIMI", 0);
-            dm.TOdunc->setField("BARKODNO", barcode);
-            dm.TOdunc->setField("KULLANICIID", 1);
-            dm.TOdunc->setField("UBARKODNO", QString());
-            dm.TOdunc->post();
+            const circulation::Check check = circulation::checkLend(dm, desk, member);
+            Q_UNUSED(check);
+            if (circulation::writeLoan(dm, desk, member, 1) != circulation::WriteResult::Written) {
+                fprintf(stderr, "lend of copy %d failed\n", copy);
+                return 1;
+            }
             const double l = e.nsecsElapsed() / 1e6;
             const int oduncId = dm.TOdunc->field("ODUNCID").toInt();
             e.restart();
-            dm.sorgula("UPDATE ODUNC SET GELDIMI=1 WHERE ODUNCID=" + QString::number(oduncId));
+            circulation::markReturned(dm, oduncId);
             const double r = e.nsecsElapsed() / 1e6;
             // the same statements straight through the engine
             e.restart();

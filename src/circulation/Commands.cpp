@@ -1,6 +1,44 @@
+#include "TFAnaOdun.h"
+#include "TFBOdunc.h"
 #include "shell/TfrmAna.h"
+#include "shell/WindowRule.h"
+#include <QAction>
+
+namespace {
+// The desk's commands end on their page, whether the desk was open or not.
+void openDesk(int page)
+{
+    TFAnaOdun *desk = openWindow<TFAnaOdun>(true);
+    desk->PgOdunc->setCurrentIndex(page);
+}
+
+void openDueList(bool soFar)
+{
+    TFBOdunc *w = openWindow<TFBOdunc>(true);
+    if (soFar)
+        w->btumClick();
+    else
+        w->bbugunClick();
+}
+}
 
 void wireCirculationCommands(TfrmAna &ana)
 {
-    Q_UNUSED(ana);
+    const struct { QAction *action; int page; } pages[] = {
+        {ana.KitapOduncVer, 0}, {ana.KitapGeriAlma1, 1}, {ana.yeyeGreGeriAlam1, 6}, {ana.yelerinAldklarKitaplar1, 2},
+        {ana.CezaAlanlarnListesi1, 3}, {ana.HasarlayanlarListesi1, 4}, {ana.KaybedenlerListesi1, 5}};
+    for (const auto &p : pages) {
+        const int page = p.page;
+        QObject::connect(p.action, &QAction::triggered, [page] { openDesk(page); });
+        p.action->setEnabled(true);
+    }
+    QObject::connect(ana.bkitapver, &QToolButton::clicked, [] { openDesk(0); });
+    ana.bkitapver->setEnabled(true);
+
+    QObject::connect(ana.BugunGelecek, &QAction::triggered, [] { openDueList(false); });
+    QObject::connect(ana.GeciktirenlerListesi1, &QAction::triggered, [] { openDueList(true); });
+    QObject::connect(ana.bbugun, &QToolButton::clicked, [] { openDueList(false); });
+    ana.BugunGelecek->setEnabled(true);
+    ana.GeciktirenlerListesi1->setEnabled(true);
+    ana.bbugun->setEnabled(true);
 }

@@ -1,6 +1,7 @@
 #include "TFUyeList.h"
 #include "TFUyeEkle.h"
 #include "catalogue/ReferenceCommon.h"
+#include "circulation/TFOdunc2.h"
 #include "common/Messages.h"
 #include "common/Text.h"
 #include "data/TDM.h"
@@ -342,9 +343,13 @@ void TFUyeList::spOkuduklariClick()
         msg::showMessage(QStringLiteral("Bu üye hiç ödünç kitap almamış.."));
         return;
     }
-    q->fetchAll();
-    // TODO(circulation): openWindow<TFOdunc2>(true); — the member's loans window replaces this count.
-    msg::showMessage(QStringLiteral("Bu üyenin %1 ödünç kaydı var.").arg(q->rowCount()));
+    // An open loans window follows the member asked for now: its caption and its rows.
+    if (TFOdunc2 *w = windowRef<TFOdunc2>()) {
+        w->showMember();
+        bringToFront(w);
+        return;
+    }
+    openWindow<TFOdunc2>(false);
 }
 
 void TFUyeList::spkimlikbasClick()

@@ -1,6 +1,7 @@
 #include "TestDb.h"
 #include "catalogue/TFSinif.h"
 #include "catalogue/TFUnvan.h"
+#include "circulation/TFOdunc2.h"
 #include "common/Barcode.h"
 #include "common/Text.h"
 #include "members/MemberEntry.h"
@@ -24,6 +25,7 @@ template <class W> void closeIfOpen()
 
 void closeAll()
 {
+    closeIfOpen<TFOdunc2>();
     closeIfOpen<TFUyeEkle>();
     closeIfOpen<TFSinif>();
     closeIfOpen<TFUnvan>();
@@ -318,10 +320,15 @@ private slots:
         QVERIFY(DM->Tuyeler->locate("AD", "Ali"));
         list->spOkuduklari->click();
         QCOMPARE(script.lastText(), QString("Bu üye hiç ödünç kitap almamış.."));
+        QVERIFY(!windowRef<TFOdunc2>());
         QVERIFY(DM->Tuyeler->locate("UYEID", can));
+        script.clear();
         list->spOkuduklari->click();
-        QCOMPARE(script.lastText(), QString("Bu üyenin 2 ödünç kaydı var."));
-        QCOMPARE(column(DM->QOduncFiltre, "KITAPADI"), (QStringList{"Çalıkuşu", "Sinekli Bakkal"}));
+        QVERIFY(script.shown().isEmpty());
+        QVERIFY(windowRef<TFOdunc2>());   // the member's loans window lists them
+        QStringList titles = column(DM->QOduncFiltre, "KITAPADI");
+        titles.sort();
+        QCOMPARE(titles, (QStringList{"Sinekli Bakkal", "Çalıkuşu"}));
         QVERIFY(!list->spkimlikbas->isEnabled());
     }
 

@@ -1,0 +1,212 @@
+#include "Lending.h"
+#include "data/TDM.h"
+#include "fb/Error.h"
+
+namespace circulation {
+
+namespace {
+QDate g_today;
+
+// A statement of the desk kept prepared on the data module's transaction.
+data::Command *deskCommand(TDM &dm, const QString &name, const QString &sql)
+{
+    auto *c = dm.findChild<data::Command *>(name, Qt::FindDirectChildrenOnly);
+    if (!c)
+        c = new data::Command(dm.IBTransaction, name, sql, &dm);
+    return c;
+}
+
+QString text(data::Dataset *ds, const char *field)
+{
+    return ds->hasField(QLatin1String(field)) ? ds->field(QLatin1String(field)).toString() : QString();
+}
+}
+
+QDate today() { return g_today.isValid() ? g_today : QDate::currentDate(); }
+void setToday(const QDate &date) { g_today = date; }
+
+Copy copyFrom(data::Dataset *books)
+{
+    Copy c;
+    c.kitapId = books->field(QStringLiteral("KITAP_ID")).toInt();
+    c.kitapAdi = text(books, "KITAPADI");
+    c.yazar = text(books, "YAZAR");
+    c.barkodNo = text(books, "BARKODNO");
+    return c;
+}
+
+Member memberFrom(data::Dataset *members)
+{
+    Member m;
+    m.uyeId = members->field(QStringLiteral("UYEID")).toInt();
+    m.ad = text(members, "AD");
+    m.soyad = text(members, "SOYAD");
+    m.barkodNo = text(members, "BARKODNO");
+    m.sure = members->field(QStringLiteral("SURE")).toInt();
+    m.maksKitap = members->field(QStringLiteral("MAKSKITAP")).toInt();
+    return m;
+}
+
+Check checkLend(TDM &dm, const Copy &copy, const Member &member)
+{
+    Check c;
+    dm.QMKontrol->close();
+    dm.QMKontrol->setParam(QStringLiteral("UYEID"), member.uyeId);
+    dm.QMKontrol->open();
+    dm.QMKontrol->fetchAll();
+    c.openLoans = dm.QMKontrol->rowCount() ? dm.QMKontrol->field(QStringLiteral("ODUNCSAY")).toInt() : 0;
+
+    dm.qkkontrol->setParam(QStringLiteral("KITAP_ID"), copy.kitapId);
+    dm.qkkontrol->execute();
+    if (dm.qkkontrol->found()) {
+        c.refusal = Check::AlreadyLent;
+        c.text = QStringLiteral("Bu kitap başka kullanıcıya verilmiş!");
+        c.title = QStringLiteral("Uyarı");
+        return c;
+    }
+    const QString id = QString::number(copy.kitapId);
+    if (dm.CountRows(QStringLiteral("SELECT KITAPID FROM KAYIP WHERE KITAPID=") + id) >= 1) {
+        c.refusal = Check::Lost;
+        c.text = QStringLiteral("Bu Eser (") + copy.kitapAdi + QStringLiteral("), KAYIP Listesinde kayıtlı, ödünç veremezsiniz!");
+        c.title = QStringLiteral("Dikkat!");
+        return c;
+    }
+    if (dm.CountRows(QStringLiteral("SELECT KITAPID FROM HASARLAYAN WHERE KITAPID=") + id) >= 1) {
+        c.refusal = Check::Damaged;
+        c.text = QStringLiteral("Bu Eser (") + copy.kitapAdi + QStringLiteral("), HASARLANAN Listesinde kayıtlı, ödünç veremezsiniz!");
+        c.title = QStringLiteral("Dikkat!");
+        return c;
+    }
+    if (c.openLoans >= member.maksKitap) {
+        c.refusal = Check::Limit;
+        c.text = QStringLiteral("Bu üyenin alacağı maksimum kitap sayısı %1 olabilir, şu an %2 kitap almış.")
+                     .arg(member.maksKitap)
+                     .arg(c.openLoans);
+        c.title = QStringLiteral("Uyarı");
+    }
+    return c;
+}
+
+QDate dueDate(const QDate &lent, int sure) { return lent.addDays(sure); }
+
+QString confirmationText(const Copy &copy, const Member &member)
+{
+    const QString nl = QStringLiteral("\r\n");
+    return QStringLiteral("Kitap Adı      : ") + copy.kitapAdi + nl + QStringLiteral("Yazar(1)       : ") + copy.yazar + nl
+         + QStringLiteral("Üye Adı         : ") + member.ad + nl + QStringLiteral("Üye Soyadı   : ") + member.soyad + nl
+         + QStringLiteral("Üye BarkodNo   : ") + member.barkodNo + nl + QStringLiteral("Barkod No     : ") + copy.barkodNo
+         + nl + nl + QStringLiteral("Ödünç verme işlemini onaylıyor musunuz? ");
+}
+
+WriteResult writeLoan(TDM &dm, const Copy &copy, const Member &member, int operatorId, QString *error)
+{
+    data::Dataset *o = dm.TOdunc;
+    try {
+        // The lock lasts until the loan's commit; a desk that holds it makes this one
+        // fail at once (no wait), one that has committed is seen by the look below.
+        data::Command *lock = deskCommand(dm, QStringLiteral("qKitapKilit"),
+                                          QStringLiteral("SELECT KITAP_ID FROM KITAP WHERE KITAP_ID=:KITAP_ID WITH LOCK"));
+        lock->setParam(QStringLiteral("KITAP_ID"), copy.kitapId);
+        lock->execute();
+        if (!lock->found()) {
+            dm.commitRetaining();
+            if (error)
+                *error = QStringLiteral("Kitap kaydı bulunamadı.");
+            return WriteResult::Failed;
+        }
+        dm.qkkontrol->setParam(QStringLiteral("KITAP_ID"), copy.kitapId);
+        dm.qkkontrol->execute();
+        if (dm.qkkontrol->found()) {
+            dm.commitRetaining();
+            return WriteResult::AlreadyLent;
+        }
+        const QDate day = today();
+        o->append();
+        o->setField(QStringLiteral("UYEID"), member.uyeId);
+        o->setField(QStringLiteral("KITAPID"), copy.kitapId);
+        o->setField(QStringLiteral("GELISTAR"), dueDate(day, member.sure));
+        o->setField(QStringLiteral("UBARKODNO"), member.barkodNo);
+        o->setField(QStringLiteral("ALISTAR"), day);
+        o->setField(QStringLiteral("GELDIMI"), 0);
+        o->setField(QStringLiteral("BARKODNO"), copy.barkodNo);
+        o->setField(QStringLiteral("KULLANICIID"), operatorId);
+        o->post();   // the retaining commit follows and releases the lock
+        return WriteResult::Written;
+    } catch (const std::exception &e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        try {
+            if (o->isEditing())
+                o->cancel();
+            dm.commitRetaining();   // releases the lock; the failed insert left nothing
+        } catch (const std::exception &) {
+        }
+        return WriteResult::Failed;
+    }
+}
+
+int lateDays(const QDate &due, const QDate &day)
+{
+    if (!due.isValid() || due >= day)
+        return 0;
+    return int(due.daysTo(day));
+}
+
+fb::Money fineFor(TDM &dm, int uyeId, int days)
+{
+    dm.QCezaTop->close();
+    dm.QCezaTop->setParam(QStringLiteral("UYEID"), uyeId);
+    dm.QCezaTop->open();
+    if (dm.QCezaTop->rowCount() == 0)
+        return {};
+    return dm.QCezaTop->field(QStringLiteral("GUNBASCEZA")).value<fb::Money>() * days;
+}
+
+void writeFine(TDM &dm, int uyeId, fb::Money amount, int days)
+{
+    data::Dataset *t = dm.TCeza;
+    try {
+        t->append();
+        t->setField(QStringLiteral("UYEID"), uyeId);
+        t->setField(QStringLiteral("TOPLAM"), QVariant::fromValue(amount));
+        t->setField(QStringLiteral("GECIKENGUN"), days);
+        t->setField(QStringLiteral("TARIH"), today());
+        t->post();
+    } catch (...) {
+        if (t->isEditing())
+            t->cancel();
+        throw;
+    }
+}
+
+void writeRecord(data::Dataset *table, int uyeId, int kitapId)
+{
+    try {
+        table->append();
+        table->setField(QStringLiteral("UYEID"), uyeId);
+        table->setField(QStringLiteral("KITAPID"), kitapId);
+        table->setField(QStringLiteral("TARIH"), today());
+        table->post();
+    } catch (...) {
+        if (table->isEditing())
+            table->cancel();
+        throw;
+    }
+}
+
+bool markReturned(TDM &dm, int oduncId, QString *error)
+{
+    try {
+        data::Command *c = deskCommand(dm, QStringLiteral("qGeriAl"), QStringLiteral("update ODUNC set GELDIMI=1 where ODUNCID=:ODUNCID"));
+        c->setParam(QStringLiteral("ODUNCID"), oduncId);
+        c->execute();
+        dm.commitRetaining();
+        return true;
+    } catch (const std::exception &e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include "data/DBGrid.h"
+#include <QPushButton>
+#include <QWidget>
+
+// "Üyenin Ödünç Aldığı Kitaplar": every loan of the member current in the member list,
+// open or returned, with a picture telling whether the copy is still with the member.
+class TFOdunc2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFOdunc2(QWidget *parent = nullptr);
+    void FormShow();
+    // Caption and rows for the member now current in Tuyeler (also when the member
+    // list asks again while the window is open).
+    void showMember();
+
+    QString baseSql() const;
+    void DBGrid1TitleClick(const QString &field);
+
+    data::DBGrid *DBGrid1;
+    QPushButton *btnKapat;
+
+private:
+    int m_uyeId = 0;
+};

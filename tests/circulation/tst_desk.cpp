@@ -1,0 +1,775 @@
+#include "TestDb.h"
+#include "circulation/Lending.h"
+#include "circulation/TFAnaOdun.h"
+#include "circulation/TFBOdunc.h"
+#include "circulation/TFOdunc2.h"
+#include "common/Session.h"
+#include "common/Text.h"
+#include "fb/Attachment.h"
+#include "members/TFUyeEkle.h"
+#include "members/TFUyeList.h"
+#include "shell/ListHabits.h"
+#include "shell/WindowRule.h"
+#include <QHeaderView>
+#include <QtTest>
+
+using msg::Kind;
+
+namespace {
+template <class W> void closeIfOpen()
+{
+    if (W *w = windowRef<W>()) {
+        w->close();
+        delete w;
+    }
+}
+
+void settle() { QTest::qWait(40); }
+
+QString sqlDate(const QDate &d) { return QStringLiteral("DATE '%1'").arg(d.toString(QStringLiteral("yyyy-MM-dd"))); }
+
+QStringList column(data::Dataset *ds, const QString &field)
+{
+    ds->fetchAll();
+    QStringList out;
+    for (int r = 0; r < ds->rowCount(); ++r)
+        out << ds->value(r, ds->fieldIndex(field)).toString();
+    return out;
+}
+
+const QDate kDay(2013, 1, 13);
+}
+
+class TestDesk : public QObject {
+    Q_OBJECT
+    TestDb *db = nullptr;
+
+    int count(const QString &sql) { return db->scalar(sql).toInt(); }
+
+    void addTitle(int id, int sure, const QString &fine, int maks)
+    {
+        db->exec(QString("INSERT INTO UNVAN (UNVAN_ID, UNVAN, SURE, GUNBASCEZA, MAKSKITAP) VALUES (%1, 'T%1', %2, %3, %4)")
+                     .arg(id).arg(sure).arg(fine).arg(maks));
+    }
+    void addMember(int id, const QString &ad, const QString &soyad, const QString &no, int title = 1)
+    {
+        db->exec(QString("INSERT INTO UYELER (UYEID, AD, SOYAD, OGRENCINO, BARKODNO, SINIFID, UNVAN_ID) VALUES (%1, %2, %3, %4, '%5', 1, %6)")
+                     .arg(id).arg(SqlQuoted(ad), SqlQuoted(soyad), SqlQuoted(no), QString("869000100%1").arg(id, 4, 10, QChar('0')))
+                     .arg(title));
+    }
+    void addBook(int id, const QString &title, const QString &barcode)
+    {
+        db->exec(QString("INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, BARKODNO, KATEGORIID, DOLAPID, PARAID) VALUES (%1, %2, 'Yazar %1', '%3', 1, 1, 1)")
+                     .arg(id).arg(SqlQuoted(title), barcode));
+    }
+    void addLoan(int member, int book, const QDate &due, int returned = 0)
+    {
+        db->exec(QString("INSERT INTO ODUNC (UYEID, KITAPID, ALISTAR, GELISTAR, GELDIMI, KULLANICIID, BARKODNO) "
+                         "SELECT %1, %2, %3, %4, %5, 1, BARKODNO FROM KITAP WHERE KITAP_ID = %2")
+                     .arg(member).arg(book).arg(sqlDate(due.addDays(-15)), sqlDate(due)).arg(returned));
+    }
+    int openLoans(int book) { return count(QString("SELECT COUNT(*) FROM ODUNC WHERE GELDIMI=0 AND KITAPID=%1").arg(book)); }
+
+    TFAnaOdun *desk() { return openWindow<TFAnaOdun>(false); }
+
+    void findBook(TFAnaOdun *d, const QString &barcode)
+    {
+        d->setItem(d->rg1Buttons, 0);
+        d->edbul->clear();
+        QTest::keyClicks(d->edbul, barcode);
+        QTest::keyClick(d->edbul, Qt::Key_Return);
+    }
+    void findMember(TFAnaOdun *d, int item, const QString &text)
+    {
+        d->setItem(d->rg2Buttons, item);
+        d->euye->setText(text);
+        QTest::keyClick(d->euye, Qt::Key_Return);
+    }
+
+private slots:
+    void initTestCase() { db = new TestDb; }
+    void cleanupTestCase()
+    {
+        closeIfOpen<TFAnaOdun>();
+        delete db;
+    }
+    void init()
+    {
+        closeIfOpen<TFOdunc2>();
+        closeIfOpen<TFUyeEkle>();
+        closeIfOpen<TFUyeList>();
+        closeIfOpen<TFBOdunc>();
+        closeIfOpen<TFAnaOdun>();
+        circulation::setToday(kDay);
+        currentSession().userId = QStringLiteral("2");
+        db->reset();
+    }
+
+    // The checks run in their order: lent before lost before damaged before the limit.
+    void refusalOrder_data()
+    {
+        QTest::addColumn<bool>("lent");
+        QTest::addColumn<bool>("lost");
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<int>("maks");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        const QString lent = "Bu kitap başka kullanıcıya verilmiş!";
+        const QString lost = "Bu Eser (Çalıkuşu), KAYIP Listesinde kayıtlı, ödünç veremezsiniz!";
+        const QString damaged = "Bu Eser (Çalıkuşu), HASARLANAN Listesinde kayıtlı, ödünç veremezsiniz!";
+        QTest::newRow("lent and lost") << true << true << true << 0 << 3 << "Uyarı" << lent;
+        QTest::newRow("lost and damaged") << false << true << true << 3 << 3 << "Dikkat!" << lost;
+        QTest::newRow("damaged, member at the limit") << false << false << true << 3 << 3 << "Dikkat!" << damaged;
+        QTest::newRow("3 open of MAKSKITAP 3") << false << false << false << 3 << 3 << "Uyarı"
+                                               << "Bu üyenin alacağı maksimum kitap sayısı 3 olabilir, şu an 3 kitap almış.";
+        QTest::newRow("MAKSKITAP 0") << false << false << false << 0 << 0 << "Uyarı"
+                                     << "Bu üyenin alacağı maksimum kitap sayısı 0 olabilir, şu an 0 kitap almış.";
+    }
+    void refusalOrder()
+    {
+        QFETCH(bool, lent);
+        QFETCH(bool, lost);
+        QFETCH(bool, damaged);
+        QFETCH(int, held);
+        QFETCH(int, maks);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        addTitle(5, 15, "1", maks);
+        addMember(10, "Ali", "Kaya", "100", 5);
+        addMember(11, "Veli", "Tan", "101");
+        addBook(1, "Çalıkuşu", "8690000000019");
+        for (int i = 0; i < held; ++i) {
+            addBook(20 + i, "Başka", QString("86900000002%1").arg(i));
+            addLoan(10, 20 + i, kDay.addDays(3));
+        }
+        if (lent)
+            addLoan(11, 1, kDay.addDays(3));
+        if (lost)
+            db->exec("INSERT INTO KAYIP (UYEID, KITAPID, TARIH) VALUES (11, 1, CURRENT_DATE)");
+        if (damaged)
+            db->exec("INSERT INTO HASARLAYAN (UYEID, KITAPID, TARIH) VALUES (11, 1, CURRENT_DATE)");
+        settle();
+        TFAnaOdun *d = desk();
+        findBook(d, "8690000000019");
+        findMember(d, 0, "100");
+        const int loansBefore = count("SELECT COUNT(*) FROM ODUNC");
+        msg::Script script;
+        d->btnOdunc->click();
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(script.shown()[0].kind, Kind::Warning);
+        QCOMPARE(script.shown()[0].title, title);
+        QCOMPARE(script.lastText(), text);
+        QCOMPARE(count("SELECT COUNT(*) FROM ODUNC"), loansBefore);
+    }
+
+    // The due date is the lending day plus the title's SURE, across a year end too; the row
+    // carries the operator, both barcodes and GELDIMI 0; a second click is refused.
+    void lendWritesTheLoan_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<int>("sure");
+        QTest::addColumn<QDate>("due");
+        QTest::newRow("year end") << QDate(2012, 12, 25) << 15 << QDate(2013, 1, 9);
+        QTest::newRow("SURE 0") << QDate(2012, 12, 25) << 0 << QDate(2012, 12, 25);
+    }
+    void lendWritesTheLoan()
+    {
+        QFETCH(QDate, day);
+        QFETCH(int, sure);
+        QFETCH(QDate, due);
+        circulation::setToday(day);
+        addTitle(5, sure, "1", 3);
+        addMember(10, "Ayşe", "Kaya", "100", 5);
+        addBook(1, "Çalıkuşu", "8690000000019");
+        settle();
+        TFAnaOdun *d = desk();
+        findBook(d, "8690000000019");
+        QCOMPARE(d->edbul->selectedText(), QString("8690000000019"));
+        findMember(d, 0, "100");
+        msg::Script script;
+        script.answer(true);
+        d->btnOdunc->click();
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(script.shown()[0].kind, Kind::Question);
+        QCOMPARE(script.shown()[0].title, QString("Bilgi"));
+        QCOMPARE(script.lastText(), QString("Kitap Adı      : Çalıkuşu\r\n"
+                                            "Yazar(1)       : Yazar 1\r\n"
+                                            "Üye Adı         : Ayşe\r\n"
+                                            "Üye Soyadı   : Kaya\r\n"
+                                            "Üye BarkodNo   : 8690001000010\r\n"
+                                            "Barkod No     : 8690000000019\r\n"
+                                            "\r\n"
+                                            "Ödünç verme işlemini onaylıyor musunuz? "));
+        QCOMPARE(count("SELECT COUNT(*) FROM ODUNC"), 1);
+        QCOMPARE(db->scalar("SELECT ALISTAR FROM ODUNC").toDate(), day);
+        QCOMPARE(db->scalar("SELECT GELISTAR FROM ODUNC").toDate(), due);
+        QCOMPARE(count("SELECT COUNT(*) FROM ODUNC WHERE UYEID=10 AND KITAPID=1 AND GELDIMI=0 AND KULLANICIID=2 "
+                       "AND BARKODNO='8690000000019' AND UBARKODNO='8690001000010'"),
+                 1);
+        // the page stays as it was (locking the copy posts no KITAP event, which would
+        // empty the book grid); a second click meets the open loan
+        settle();
+        QCOMPARE(DM->QKitap->rowCount(), 1);
+        QCOMPARE(DM->QUye->rowCount(), 1);
+        script.clear();
+        d->btnOdunc->click();
+        QCOMPARE(script.texts(), QStringList{"Bu kitap başka kullanıcıya verilmiş!"});
+        QCOMPARE(count("SELECT COUNT(*) FROM ODUNC"), 1);
+
+        // answering No writes nothing
+        addBook(2, "Yaban", "8690000000026");
+        findBook(d, "8690000000026");
+        script.clear();
+        d->btnOdunc->click();
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM ODUNC"), 1);
+    }
+
+    // Names match by Turkish prefix; a member not found may be added; with no member the
+    // lend button asks for a choice.
+    void memberFinder()
+    {
+        addMember(10, "AYŞE", "Kaya", "100");
+        addMember(11, "Aydın", "Tan", "101");
+        addMember(12, "Kaya", "Ay", "102");
+        addBook(1, "Çalıkuşu", "8690000000019");
+        settle();
+        TFAnaOdun *d = desk();
+        msg::Script script;
+        findMember(d, 2, "ay");
+        QCOMPARE(d->gb2->title().trimmed(), QString("Adı"));
+        QStringList names = column(DM->QUye, "AD");
+        std::sort(names.begin(), names.end());
+        QCOMPARE(names, (QStringList{"AYŞE", "Aydın"}));
+        QVERIFY(script.shown().isEmpty());
+
+        // a scanned member card
+        findMember(d, 4, "8690001000011");
+        QCOMPARE(column(DM->QUye, "AD"), QStringList{"Aydın"});
+        QCOMPARE(d->euye->selectedText(), QString("8690001000011"));
+
+        // a quote in the text is searched, not run
+        findMember(d, 3, "o'n");
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(script.shown()[0].kind, Kind::Question);
+        QCOMPARE(script.shown()[0].title, QString("Uyarı"));
+        QCOMPARE(script.lastText(), QString("Bu üye bulunamadı arama kriterini doğru seçtiğinizden emin olunuz, eminseniz yeni üye eklemek ister misiniz?"));
+        QVERIFY(!windowRef<TFUyeEkle>());
+        findBook(d, "8690000000019");
+        script.clear();
+        d->btnOdunc->click();
+        QCOMPARE(script.texts(), QStringList{"Lütfen bir Kitap ve Üye seçiniz"});
+
+        // Yes opens the member entry
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            TFUyeEkle *dlg = windowRef<TFUyeEkle>();
+            opened = dlg && dlg->windowTitle() == QString("Yeni Üye Ekleme");
+            if (dlg)
+                dlg->Biptal->click();
+        });
+        script.answer(true);
+        findMember(d, 0, "999");
+        QVERIFY2(opened, qPrintable(script.texts().join("|")));
+    }
+
+    // Every criterion of the book finder; category and shelf come from choice lists.
+    void bookFinder_data()
+    {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("barcode") << 0 << "8690000000026" << QStringList{"İnce Memed"};
+        QTest::newRow("unknown barcode") << 0 << "1" << QStringList{};
+        QTest::newRow("title prefix") << 1 << "çal" << QStringList{"Çalıkuşu"};
+        QTest::newRow("second author anywhere") << 2 << "kemal" << QStringList{"İnce Memed"};
+        QTest::newRow("inventory number") << 4 << "d-1" << QStringList{"Çalıkuşu"};
+        QTest::newRow("keyword anywhere") << 6 << "köy" << QStringList{"İnce Memed"};
+        QTest::newRow("category") << 7 << "ROMAN" << QStringList{"İnce Memed"};
+        QTest::newRow("shelf") << 8 << "GENEL" << QStringList{"Çalıkuşu"};
+    }
+    void bookFinder()
+    {
+        QFETCH(int, item);
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        db->exec({"INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (2, 'Roman', '0002')",
+                  "INSERT INTO DOLAP (DOLAPID, DOLAPADI) VALUES (2, 'A Rafı')",
+                  "INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, DEMIRBASNO, BARKODNO, KATEGORIID, DOLAPID, PARAID) "
+                  "VALUES (1, 'Çalıkuşu', 'Reşat Nuri', 'D-1', '8690000000019', 1, 1, 1)",
+                  "INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, YAZAR2, KONUSU, BARKODNO, KATEGORIID, DOLAPID, PARAID) "
+                  "VALUES (2, 'İnce Memed', 'Yaşar', 'Yaşar Kemal', 'eşkıya, köy, dağ', '8690000000026', 2, 2, 1)"});
+        settle();
+        DM->TKategori->requery();
+        DM->TDolap->requery();
+        TFAnaOdun *d = desk();
+        d->setItem(d->rg1Buttons, item);
+        if (item >= 7) {
+            QVERIFY(d->edbul->isHidden());
+            QVERIFY(!d->cbbul->isHidden());
+            QCOMPARE(d->cbbul->count(), 2);
+            d->cbbul->setCurrentIndex(d->cbbul->findText(text, Qt::MatchFixedString));
+            QTest::keyClick(d->cbbul, Qt::Key_Return);
+        } else {
+            QVERIFY(d->cbbul->isHidden());
+            d->edbul->setText(text);
+            QTest::keyClick(d->edbul, Qt::Key_Return);
+        }
+        QCOMPARE(column(DM->QKitap, "KITAPADI"), found);
+    }
+
+    // A late copy: the fine is days × the title's daily fine, shown with a comma, stored
+    // exactly; No writes no fine; on time asks nothing. The copy is returned in every case.
+    void returnWithFine_data()
+    {
+        QTest::addColumn<QString>("daily");
+        QTest::addColumn<int>("late");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("3 days at 0.5") << "0.5" << 3 << true << "1,5" << "1.5";
+        QTest::newRow("10 days at 2") << "2" << 10 << true << "20" << "20";
+        QTest::newRow("fine refused") << "0.5" << 3 << false << "" << "";
+        QTest::newRow("on the due date") << "0.5" << 0 << false << "" << "";
+    }
+    void returnWithFine()
+    {
+        QFETCH(QString, daily);
+        QFETCH(int, late);
+        QFETCH(bool, answer);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        addTitle(5, 15, daily, 3);
+        addMember(10, "Ali", "Kaya", "100", 5);
+        addBook(1, "Çalıkuşu", "8690000000019");
+        addLoan(10, 1, kDay.addDays(-late));
+        settle();
+        TFAnaOdun *d = desk();
+        d->PgOdunc->setCurrentIndex(1);
+        QTest::keyClicks(d->ebul, "8690000000019");
+        QTest::keyClick(d->ebul, Qt::Key_Return);
+        QCOMPARE(DM->QOVer->rowCount(), 1);
+        msg::Script script;
+        script.answer(answer);
+        d->bgerial->click();
+        if (late == 0) {
+            QVERIFY(script.shown().isEmpty());
+        } else {
+            QCOMPARE(script.shown()[0].kind, Kind::Question);
+            QCOMPARE(script.shown()[0].title, QString());
+            QCOMPARE(script.shown()[0].text, QString("Kitabın geliş tarihi %1 gün gecikmiş, bu kişiye ceza yazmak ister misiniz?").arg(late));
+        }
+        if (answer) {
+            QCOMPARE(script.shown().size(), 2);
+            QCOMPARE(script.shown()[1].kind, Kind::Information);
+            QCOMPARE(script.lastText(), QString("%1 gün kadar kitap gecikmiş, Toplam Ceza Tutarı:%2 dır.").arg(late).arg(shown));
+            QCOMPARE(count(QString("SELECT COUNT(*) FROM CEZA WHERE UYEID=10 AND TOPLAM=%1 AND GECIKENGUN=%2 AND TARIH=%3")
+                               .arg(stored).arg(late).arg(sqlDate(kDay))),
+                     1);
+        } else {
+            QCOMPARE(count("SELECT COUNT(*) FROM CEZA"), 0);
+        }
+        QCOMPARE(openLoans(1), 0);
+        QCOMPARE(DM->QOVer->rowCount(), 0);
+    }
+
+    // Both forms of the damaged (and lost) return over every line of the outcome table.
+    void damagedOrLostReturn_data()
+    {
+        QTest::addColumn<bool>("memberPage");
+        QTest::addColumn<bool>("lost");
+        QTest::addColumn<bool>("late");
+        QTest::addColumn<bool>("fineYes");
+        QTest::addColumn<bool>("recordYes");
+        QTest::addColumn<int>("fines");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<bool>("returned");
+        for (const bool member : {false, true}) {
+            const char *form = member ? "member page" : "book page";
+            QTest::addRow("%s: on time, record Yes", form) << member << false << false << false << true << 0 << 1 << true;
+            QTest::addRow("%s: on time, record No", form) << member << false << false << false << false << 0 << 0 << member;
+            QTest::addRow("%s: late, fine Yes, record Yes", form) << member << false << true << true << true << 1 << 1 << true;
+            QTest::addRow("%s: late, fine Yes, record No", form) << member << false << true << true << false << 1 << 0 << true;
+            QTest::addRow("%s: late, fine No, record Yes", form) << member << false << true << false << true << 0 << 1 << true;
+            QTest::addRow("%s: late, fine No, record No", form) << member << false << true << false << false << 0 << 0 << member;
+        }
+        QTest::newRow("lost, book page: late, fine Yes, record Yes") << false << true << true << true << true << 1 << 1 << true;
+        QTest::newRow("lost, member page: on time, record No") << true << true << false << false << false << 0 << 0 << true;
+    }
+    void damagedOrLostReturn()
+    {
+        QFETCH(bool, memberPage);
+        QFETCH(bool, lost);
+        QFETCH(bool, late);
+        QFETCH(bool, fineYes);
+        QFETCH(bool, recordYes);
+        QFETCH(int, fines);
+        QFETCH(int, records);
+        QFETCH(bool, returned);
+        addMember(10, "Ali", "Kaya", "100");
+        addBook(1, "Çalıkuşu", "8690000000019");
+        addLoan(10, 1, late ? kDay.addDays(-2) : kDay);
+        settle();
+        TFAnaOdun *d = desk();
+        if (memberPage) {
+            d->PgOdunc->setCurrentIndex(6);
+            d->euye2->setText("100");
+            QTest::keyClick(d->euye2, Qt::Key_Return);
+            QCOMPARE(DM->QOver2->rowCount(), 1);
+        } else {
+            d->PgOdunc->setCurrentIndex(1);
+            d->ebul->setText("8690000000019");
+            QTest::keyClick(d->ebul, Qt::Key_Return);
+            QCOMPARE(DM->QOVer->rowCount(), 1);
+        }
+        msg::Script script;
+        if (late)
+            script.answer(fineYes);
+        script.answer(recordYes);
+        QPushButton *b = memberPage ? (lost ? d->bkayip2 : d->bhasar2) : (lost ? d->BKayip : d->bHasar);
+        b->click();
+        const QString question = lost ? "Bu Kitap KAYBEDİLENLER listesine eklenecek emin misiniz?"
+                                      : "Kitap HASARLAYANLAR listesine eklenecek emin misiniz?";
+        QVERIFY(script.texts().contains(question));
+        QCOMPARE(count("SELECT COUNT(*) FROM CEZA"), fines);
+        const QString table = lost ? "KAYIP" : "HASARLAYAN";
+        QCOMPARE(count(QString("SELECT COUNT(*) FROM %1 WHERE UYEID=10 AND KITAPID=1").arg(table)), records);
+        QCOMPARE(count(QString("SELECT COUNT(*) FROM %1").arg(lost ? "HASARLAYAN" : "KAYIP")), 0);
+        QCOMPARE(openLoans(1), returned ? 0 : 1);
+        QCOMPARE((memberPage ? DM->QOver2 : DM->QOVer)->rowCount(), returned ? 0 : 1);
+        if (records)
+            QCOMPARE(column(lost ? DM->QKayip : DM->QHasar, "KITAPADI"), QStringList{"Çalıkuşu"});
+    }
+
+    // "İptal Et" on the fine list removes every fine of that member, and only after Yes.
+    void cancelFinesOfMember()
+    {
+        addMember(10, "Ali", "Kaya", "100");
+        addMember(11, "Can", "Tan", "101");
+        db->exec({"INSERT INTO CEZA (UYEID, TOPLAM, GECIKENGUN, TARIH) VALUES (10, 1, 1, DATE '2013-01-01')",
+                  "INSERT INTO CEZA (UYEID, TOPLAM, GECIKENGUN, TARIH) VALUES (10, 2, 2, DATE '2013-01-03')",
+                  "INSERT INTO CEZA (UYEID, TOPLAM, GECIKENGUN, TARIH) VALUES (11, 5, 5, DATE '2013-01-02')",
+                  "INSERT INTO CEZA (UYEID, TOPLAM, GECIKENGUN, TARIH) VALUES (10, 3, 3, DATE '2013-01-04')"});
+        settle();
+        TFAnaOdun *d = desk();
+        d->PgOdunc->setCurrentIndex(3);
+        QCOMPARE(column(DM->QCeza, "UYEID"), (QStringList{"10", "10", "11", "10"}));
+        QVERIFY(DM->QCeza->locate("GECIKENGUN", 2));
+        msg::Script script;
+        d->spSilCeza->click();   // No
+        QCOMPARE(script.shown()[0].title, QString("Geri Al"));
+        QCOMPARE(script.lastText(), QString("Bu CEZA işlemini Geri Almak istediğinize emin misiniz?"));
+        QCOMPARE(count("SELECT COUNT(*) FROM CEZA"), 4);
+        script.answer(true);
+        d->spSilCeza->click();
+        QCOMPARE(count("SELECT COUNT(*) FROM CEZA"), 1);
+        QCOMPARE(column(DM->QCeza, "UYEID"), QStringList{"11"});
+    }
+
+    // A copy damaged by two members stays blocked until its damage entry is cancelled,
+    // which removes both rows; cancelling a loan frees the copy and leaves no trace.
+    void cancelDamageAndLoan()
+    {
+        addMember(10, "Ali", "Kaya", "100");
+        addMember(11, "Can", "Tan", "101");
+        addBook(1, "Çalıkuşu", "8690000000019");
+        db->exec({"INSERT INTO HASARLAYAN (UYEID, KITAPID, TARIH) VALUES (10, 1, DATE '2012-05-01')",
+                  "INSERT INTO HASARLAYAN (UYEID, KITAPID, TARIH) VALUES (11, 1, DATE '2012-06-01')"});
+        settle();
+        TFAnaOdun *d = desk();
+        findBook(d, "8690000000019");
+        findMember(d, 0, "100");
+        msg::Script script;
+        d->btnOdunc->click();
+        QCOMPARE(script.lastText(), QString("Bu Eser (Çalıkuşu), HASARLANAN Listesinde kayıtlı, ödünç veremezsiniz!"));
+
+        d->PgOdunc->setCurrentIndex(4);
+        QCOMPARE(DM->QHasar->rowCount(), 2);
+        script.clear();
+        script.answer(true);
+        d->spSilHasar->click();
+        QCOMPARE(script.lastText(), QString("Bu HASARLANMA islemini Geri Almak istediğinize emin misiniz?"));
+        QCOMPARE(count("SELECT COUNT(*) FROM HASARLAYAN"), 0);
+        QCOMPARE(DM->QHasar->rowCount(), 0);
+
+        d->PgOdunc->setCurrentIndex(0);
+        script.clear();
+        script.answer(true);
+        d->btnOdunc->click();
+        QCOMPARE(openLoans(1), 1);
+
+        d->PgOdunc->setCurrentIndex(2);
+        QCOMPARE(column(DM->QOdunc, "KITAPADI"), QStringList{"Çalıkuşu"});
+        QCOMPARE(column(DM->QOdunc, "KULLANICIAD").size(), 1);
+        script.clear();
+        script.answer(true);
+        d->spSilOdunc->click();
+        QCOMPARE(script.lastText(), QString("Bu ODUNC islemini Geri Almak istediginize emin misiniz?"));
+        QCOMPARE(count("SELECT COUNT(*) FROM ODUNC"), 0);
+        QCOMPARE(DM->QOdunc->rowCount(), 0);
+        // with an empty list nothing is removed and nothing breaks
+        script.answer(true);
+        d->spSilOdunc->click();
+        d->PgOdunc->setCurrentIndex(5);
+        script.answer(true);
+        d->spSilKayip->click();
+        QCOMPARE(script.lastText(), QString("Bu KAYIP islemini Geri Almak istediğinize emin misiniz?"));
+    }
+
+    // Due today vs overdue vs tomorrow; "Rafa Geri  Al" takes today's loan back without a
+    // question and leaves the list; on an empty list it does nothing.
+    void dueLists()
+    {
+        addMember(10, "Ali", "Kaya", "100");
+        addBook(1, "Dün", "8690000000019");
+        addBook(2, "Bugün", "8690000000026");
+        addBook(3, "Yarın", "8690000000033");
+        addBook(4, "Geçen Ay", "8690000000040");
+        addBook(5, "Geri Gelmiş", "8690000000057");
+        addLoan(10, 1, kDay.addDays(-1));
+        addLoan(10, 2, kDay);
+        addLoan(10, 3, kDay.addDays(1));
+        addLoan(10, 4, kDay.addDays(-30));
+        addLoan(10, 5, kDay, 1);
+        settle();
+        TFBOdunc *w = openWindow<TFBOdunc>(false);
+        QCOMPARE(w->Panel2->text(), QString("Bugün (13.01.2013) Gelmesi Gereken Ödünç Kitapların Listesi"));
+        QCOMPARE(column(DM->QFBodunc, "KITAPADI"), QStringList{"Bugün"});
+        w->btum->click();
+        QCOMPARE(w->Panel2->text(), QString("Bugüne kadar (13.01.2013) Gelmesi Gereken Ödünç Kitapların Listesi"));
+        QCOMPARE(column(DM->QFBodunc, "KITAPADI"), (QStringList{"Geçen Ay", "Dün", "Bugün"}));
+
+        w->bbugun->click();
+        msg::Script script;
+        w->bGeriAl->click();
+        QVERIFY(script.shown().isEmpty());
+        QCOMPARE(openLoans(2), 0);
+        QVERIFY(DM->QFBodunc->isEmpty());
+        w->bGeriAl->click();
+        QVERIFY(script.shown().isEmpty());
+
+        // overdue from the list: the fine question comes, the list stays "so far"
+        w->btum->click();
+        script.answer(false);
+        w->bGeriAl->click();
+        QCOMPARE(script.texts(), QStringList{"Kitabın geliş tarihi 30 gün gecikmiş, bu kişiye ceza yazmak ister misiniz?"});
+        QCOMPARE(column(DM->QFBodunc, "KITAPADI"), QStringList{"Dün"});
+    }
+
+    // Three loans, one open: icons tell which copy is with the member; titles ascend at
+    // first and a click on "Kitap Adı" reverses them. Asked again for another member, the
+    // open window follows: caption and rows.
+    void memberLoansWindow()
+    {
+        addMember(10, "Ali", "Kaya", "100");
+        addMember(11, "Can", "Tan", "101");
+        addBook(1, "Beyaz Gemi", "8690000000019");
+        addBook(2, "Afacan", "8690000000026");
+        addBook(3, "Cengiz", "8690000000033");
+        addLoan(10, 1, kDay, 1);
+        addLoan(10, 2, kDay, 0);
+        addLoan(10, 3, kDay, 1);
+        addLoan(11, 3, kDay.addDays(-40), 1);
+        settle();
+        TFUyeList *list = openWindow<TFUyeList>(false);
+        QVERIFY(DM->Tuyeler->locate("UYEID", 10));
+        msg::Script script;
+        list->spOkuduklari->click();
+        QVERIFY(script.shown().isEmpty());
+        TFOdunc2 *w = windowRef<TFOdunc2>();
+        QVERIFY(w);
+        QVERIFY(w->isWindow());
+        QCOMPARE(w->size(), QSize(761, 500));
+        QCOMPARE(w->windowTitle(), QString("Ali Kaya tarafından Ödünç Alınan Kitaplar"));
+        QCOMPARE(column(DM->QOduncFiltre, "KITAPADI"), (QStringList{"Afacan", "Beyaz Gemi", "Cengiz"}));
+        QVERIFY(DM->QOduncFiltre->sql().endsWith(" ORDER BY KITAPADI ASC"));
+        data::DatasetModel *m = w->DBGrid1->datasetModel();
+        QCOMPARE(m->columnField(0), QString("GELDIMI"));
+        const QIcon uyede = m->data(m->index(0, 0), Qt::DecorationRole).value<QIcon>();
+        const QIcon kutuphanede = m->data(m->index(1, 0), Qt::DecorationRole).value<QIcon>();
+        QVERIFY(!uyede.isNull() && !kutuphanede.isNull());
+        QVERIFY(uyede.cacheKey() != kutuphanede.cacheKey());
+        QCOMPARE(m->data(m->index(2, 0), Qt::DecorationRole).value<QIcon>().cacheKey(), kutuphanede.cacheKey());
+        QCOMPARE(m->data(m->index(0, 0), Qt::DisplayRole).toString(), QString());
+
+        QHeaderView *header = w->DBGrid1->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
+        QCOMPARE(column(DM->QOduncFiltre, "KITAPADI"), (QStringList{"Cengiz", "Beyaz Gemi", "Afacan"}));
+        QCOMPARE(m->data(m->index(2, 0), Qt::DecorationRole).value<QIcon>().cacheKey(), uyede.cacheKey());
+
+        QVERIFY(DM->Tuyeler->locate("UYEID", 11));
+        list->spOkuduklari->click();
+        QCOMPARE(windowRef<TFOdunc2>(), w);
+        QCOMPARE(w->windowTitle(), QString("Can Tan tarafından Ödünç Alınan Kitaplar"));
+        QCOMPARE(column(DM->QOduncFiltre, "KITAPADI"), QStringList{"Cengiz"});
+
+        // Enter moves on, Escape closes
+        QTest::keyClick(w->DBGrid1, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!windowRef<TFOdunc2>());
+    }
+
+    // Two desks lend one copy at the same moment: the one that meets the other's lock
+    // fails at once; once the other's loan is committed, the copy is refused as lent.
+    void twoDesksOneCopy()
+    {
+        addMember(10, "Ali", "Kaya", "100");
+        addMember(11, "Can", "Tan", "101");
+        addBook(1, "Çalıkuşu", "8690000000019");
+        settle();
+        TFAnaOdun *d = desk();
+        findBook(d, "8690000000019");
+        findMember(d, 0, "100");
+
+        // the other workstation is in the middle of writing its loan of the same copy
+        fb::Attachment other;
+        other.attach(DM->DatabaseFullName, TDM::params());
+        fb::Transaction tr(other);
+        tr.start();
+        fb::Statement lock(tr);
+        lock.prepare("SELECT KITAP_ID FROM KITAP WHERE KITAP_ID=1 WITH LOCK");
+        lock.execute();
+        fb::Statement insert(tr);
+        insert.prepare("INSERT INTO ODUNC (UYEID, KITAPID, ALISTAR, GELISTAR, GELDIMI, KULLANICIID) VALUES (11, 1, CURRENT_DATE, CURRENT_DATE + 15, 0, 1)");
+        insert.execute();
+
+        msg::Script script;
+        script.answer(true);
+        d->btnOdunc->click();
+        QCOMPARE(script.shown().size(), 2);   // the confirmation, then the failure
+        QCOMPARE(script.shown()[1].kind, Kind::Plain);
+        QCOMPARE(script.lastText(), QString("Bir sorun oluştu, kaydedilemedi!"));
+        QVERIFY(!DM->TOdunc->isEditing());
+        tr.commit();
+        QCOMPARE(openLoans(1), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM ODUNC WHERE UYEID=10"), 0);
+
+        // the next try is refused by the check; the desk is usable again
+        script.clear();
+        d->btnOdunc->click();
+        QCOMPARE(script.texts(), QStringList{"Bu kitap başka kullanıcıya verilmiş!"});
+
+        // checked free, then lent and committed elsewhere before this desk writes
+        addBook(2, "Yaban", "8690000000026");
+        const circulation::Copy copy{2, "Yaban", "", "8690000000026"};
+        const circulation::Member member{10, "Ali", "Kaya", "8690001000107", 15, 3};
+        QVERIFY(circulation::checkLend(*DM, copy, member).ok());
+        tr.start();
+        fb::Statement insert2(tr);
+        insert2.prepare("INSERT INTO ODUNC (UYEID, KITAPID, ALISTAR, GELISTAR, GELDIMI, KULLANICIID) VALUES (11, 2, CURRENT_DATE, CURRENT_DATE + 15, 0, 1)");
+        insert2.execute();
+        tr.commit();
+        QCOMPARE(circulation::writeLoan(*DM, copy, member, 2), circulation::WriteResult::AlreadyLent);
+        QCOMPARE(openLoans(2), 1);
+        lock.unprepare();
+        insert.unprepare();
+        insert2.unprepare();
+        other.detach();
+        // and a free copy is lent as usual afterwards
+        addBook(3, "Kuyucaklı Yusuf", "8690000000033");
+        QCOMPARE(circulation::writeLoan(*DM, {3, "Kuyucaklı Yusuf", "", "8690000000033"}, member, 2),
+                 circulation::WriteResult::Written);
+        QCOMPARE(openLoans(3), 1);
+    }
+
+    // A return whose update cannot be written is told to the operator; the loan stays open.
+    void failedReturnIsReported()
+    {
+        addMember(10, "Ali", "Kaya", "100");
+        addBook(1, "Çalıkuşu", "8690000000019");
+        addLoan(10, 1, kDay);
+        settle();
+        const int id = count("SELECT ODUNCID FROM ODUNC");
+        TFAnaOdun *d = desk();
+        d->PgOdunc->setCurrentIndex(1);
+        d->ebul->setText("8690000000019");
+        QTest::keyClick(d->ebul, Qt::Key_Return);
+
+        fb::Attachment other;
+        other.attach(DM->DatabaseFullName, TDM::params());
+        fb::Transaction tr(other);
+        tr.start();
+        fb::Statement busy(tr);
+        busy.prepare(QString("UPDATE ODUNC SET KULLANICIID=1 WHERE ODUNCID=%1").arg(id));
+        busy.execute();
+
+        msg::Script script;
+        d->bgerial->click();
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(script.shown()[0].kind, Kind::Warning);
+        QVERIFY(script.lastText().startsWith("Kitap geri alınamadı, ödünç kaydı açık kalmıştır."));
+        QCOMPARE(DM->QOVer->rowCount(), 1);
+        tr.rollback();
+        busy.unprepare();
+        other.detach();
+        QCOMPARE(openLoans(1), 1);
+
+        script.clear();
+        d->bgerial->click();
+        QVERIFY(script.shown().isEmpty());
+        QCOMPARE(openLoans(1), 0);
+    }
+
+    // A desk day from the keyboard alone (a scanner types digits and Enter): scan a copy,
+    // scan a member card, lend; weeks later scan the copy back and fine the delay.
+    void scannerDay()
+    {
+        addTitle(5, 15, "0.5", 3);
+        addMember(10, "Ali", "Kaya", "100", 5);
+        addBook(1, "Çalıkuşu", "8690000000019");
+        settle();
+        TFAnaOdun *d = desk();
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QCOMPARE(QApplication::focusWidget(), d->edbul);
+        // the member criterion is chosen once, with the arrow keys
+        d->rg2Buttons->button(4)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(d->rg2Buttons->checkedId(), 4);
+        QCOMPARE(d->gb2->title().trimmed(), QString("Üye Barkod No"));
+        d->edbul->setFocus();
+
+        msg::Script script;
+        QTest::keyClicks(QApplication::focusWidget(), "8690000000019");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(DM->QKitap->rowCount(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d->euye);
+        QTest::keyClicks(QApplication::focusWidget(), "8690001000010");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(DM->QUye->rowCount(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d->btnOdunc);
+        script.answer(true);   // Enter on the confirmation's default button
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(openLoans(1), 1);
+        QCOMPARE(QApplication::focusWidget(), d->edbul);
+
+        // 18 days later the copy comes back: 3 days late
+        circulation::setToday(kDay.addDays(18));
+        d->PgOdunc->setCurrentIndex(1);
+        QCOMPARE(QApplication::focusWidget(), d->ebul);
+        QTest::keyClicks(QApplication::focusWidget(), "8690000000019");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d->bgerial);
+        script.clear();
+        script.answer(true);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(script.lastText(), QString("3 gün kadar kitap gecikmiş, Toplam Ceza Tutarı:1,5 dır."));
+        QCOMPARE(openLoans(1), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM CEZA WHERE TOPLAM=1.5 AND GECIKENGUN=3"), 1);
+        QCOMPARE(QApplication::focusWidget(), d->ebul);
+        QCOMPARE(d->ebul->selectedText(), QString("8690000000019"));
+
+        // Escape closes the desk
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!windowRef<TFAnaOdun>());
+    }
+};
+
+QTEST_MAIN(TestDesk)
+#include "tst_desk.moc"

@@ -10,6 +10,10 @@
 -- Text columns are WIN1254 so that UPPER(col COLLATE PXW_TURK) maps i to
 -- dotted capital I and dotless i to I for the case-insensitive searches.
 
+-- Lists sort text the Turkish way (C, Ç, … I, İ, … S, Ş), still case-sensitive for
+-- equality; must come before the tables, whose columns take the default collation.
+ALTER CHARACTER SET WIN1254 SET DEFAULT COLLATION PXW_TURK;
+
 /* ---------------------------------------------------------------- tables */
 
 -- One row per lendable copy: every copy has its own barcode and loans.

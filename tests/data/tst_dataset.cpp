@@ -87,6 +87,24 @@ private slots:
         QCOMPARE(q.rowCount(), 1);
         QCOMPARE(q.field("KATEGORI").toString(), found);
     }
+
+    // Lists sorted by a text column follow the Turkish alphabet, and equality stays
+    // case-sensitive (a barcode "ab" is not "AB").
+    void textSortsTheTurkishWay()
+    {
+        db->exec({"INSERT INTO KITAP (KITAPADI, BARKODNO) VALUES ('Zeytin', 'ab')",
+                  "INSERT INTO KITAP (KITAPADI, BARKODNO) VALUES ('Çiçek', 'AB')",
+                  "INSERT INTO KITAP (KITAPADI) VALUES ('Dal')", "INSERT INTO KITAP (KITAPADI) VALUES ('Cam')",
+                  "INSERT INTO KITAP (KITAPADI) VALUES ('İnce')", "INSERT INTO KITAP (KITAPADI) VALUES ('Ilık')",
+                  "INSERT INTO KITAP (KITAPADI) VALUES ('Şeker')", "INSERT INTO KITAP (KITAPADI) VALUES ('Tas')"});
+        data::Query q(db->dm()->IBTransaction, "q", "SELECT KITAPADI FROM KITAP ORDER BY KITAPADI");
+        q.open();
+        QStringList titles;
+        for (q.first(); !q.eof(); q.next())
+            titles << q.field("KITAPADI").toString();
+        QCOMPARE(titles, QStringList({"Cam", "Çiçek", "Dal", "Ilık", "İnce", "Şeker", "Tas", "Zeytin"}));
+        QCOMPARE(db->scalar("SELECT COUNT(*) FROM KITAP WHERE BARKODNO='ab'").toInt(), 1);
+    }
 };
 
 QTEST_MAIN(TestDataset)

@@ -9,6 +9,7 @@
 #include "shell/Tlogoform.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -100,6 +101,9 @@ int main(int argc, char **argv)
 
     // 7. The message loop, the main window maximised (its show step applies the authority).
     QObject::connect(&ana, &TfrmAna::programEnding, &app, &QApplication::quit, Qt::QueuedConnection);
+    // Covers the screen also where no window manager maximises it.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        ana.setGeometry(screen->availableGeometry());
     ana.showMaximized();
     return app.exec();
 }

@@ -271,11 +271,10 @@ void TfrmAna::buildStatusBar()
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         l->setContentsMargins(4, 0, 4, 0);
-        // The last panel reaches to the end of the bar.
-        if (i < 4)
-            l->setFixedWidth(widths[i]);
-        else
-            l->setMinimumWidth(widths[i]);
+        // At least the panel's width, wider only where the bold text would be cut off;
+        // the last panel reaches to the end of the bar.
+        l->setMinimumWidth(widths[i]);
+        l->setSizePolicy(i < 4 ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Preferred);
         sb1->addWidget(l, i == 4 ? 1 : 0);
         sbPanels[i] = l;
     }

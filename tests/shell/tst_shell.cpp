@@ -173,8 +173,8 @@ private slots:
         QCOMPARE(ana.sbPanels[1]->text(), QString("Tam Sürüm"));
         QCOMPARE(ana.sbPanels[2]->text(), QString("Version 9.2.1.4"));
         QCOMPARE(ana.sbPanels[3]->text(), TfrmAna::dateText(QDate::currentDate()));
-        QCOMPARE(ana.sbPanels[0]->width(), 250);
-        QCOMPARE(ana.sbPanels[3]->width(), 200);
+        QCOMPARE(ana.sbPanels[1]->minimumWidth(), 150);
+        QCOMPARE(ana.sbPanels[3]->minimumWidth(), 200);
         QCOMPARE(TfrmAna::dateText(QDate(2026, 12, 13)), QString("13.12.2026 Pazar"));
         QCOMPARE(TfrmAna::dateText(QDate(2026, 12, 14)), QString("14.12.2026 Pazartesi"));
         QCOMPARE(TfrmAna::dateText(QDate(2026, 12, 19)), QString("19.12.2026 Cumartesi"));
@@ -254,6 +254,19 @@ private slots:
         ana.close();
         QVERIFY(script.shown().isEmpty());
         QCOMPARE(ending.count(), 1);
+    }
+
+    // Ctrl+Alt+X reaches the exit sequence from the keyboard.
+    void exitShortcut()
+    {
+        TfrmAna ana;
+        ana.show();
+        ana.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ana));
+        msg::Script script;
+        QTest::keyClick(&ana, Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(script.texts(), QStringList{"Programdan çıkmak istiyor musunuz?"});
+        QVERIFY(ana.isVisible());
     }
 
     // ---------------------------------------------------------------- login

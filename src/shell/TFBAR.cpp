@@ -48,8 +48,12 @@ void TFBAR::step(const QString &caption)
     PB1->setValue(std::min(PB1->value() + 1, PB1->maximum()));
     if (!caption.isNull())
         setWindowTitle(caption);
-    if (isVisible())
+    // Painting every row would cost more than the rows themselves on a long list.
+    static QElapsedTimer sinceLastPaint;
+    if (isVisible() && (!sinceLastPaint.isValid() || sinceLastPaint.elapsed() >= 40 || PB1->value() == PB1->maximum())) {
         repaint();
+        sinceLastPaint.start();
+    }
 }
 
 void TFBAR::showEvent(QShowEvent *e)

@@ -74,6 +74,15 @@ int main(int argc, char **argv)
     if (handled)
         return rc;
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Without a display Qt would abort with a message of its own.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fputs("davrik: ekran bulunamadı (DISPLAY tanımlı değil). Programı bir masaüstü oturumunda, "
+                   "ya da xvfb-run -a davrik ile başlatınız.\n", stderr);
+        return 1;
+    }
+#endif
     Application app(argc, argv);
     initDavrikResources();
     app.setWindowIcon(QIcon(QStringLiteral(":/img/app.svg")));

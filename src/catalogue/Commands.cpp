@@ -1,5 +1,8 @@
 #include "Pickers.h"
+#include "TFAyBarkod.h"
+#include "TfrmKListe.h"
 #include "shell/TfrmAna.h"
+#include "shell/WindowRule.h"
 #include <QAction>
 
 void wireCatalogueCommands(TfrmAna &ana)
@@ -12,4 +15,12 @@ void wireCatalogueCommands(TfrmAna &ana)
     QObject::connect(ana.YeniParaBirimi1, &QAction::triggered, [] { openCurrencyList(); });
     for (QAction *a : {ana.Yenisnf1, ana.Yeninvan1, ana.YeniKitapKategorisi1, ana.YeniDolap1, ana.YeniParaBirimi1})
         a->setEnabled(true);
+
+    // Books: the book list (menu and tool button) and the list of shared barcodes.
+    QObject::connect(ana.YeniKitap1, &QAction::triggered, [] { openWindow<TfrmKListe>(true); });
+    QObject::connect(ana.bkitap, &QToolButton::clicked, [] { openWindow<TfrmKListe>(true); });
+    QObject::connect(ana.Ayn1, &QAction::triggered, [] { openWindow<TFAyBarkod>(true); });
+    ana.YeniKitap1->setEnabled(true);
+    ana.bkitap->setEnabled(true);
+    ana.Ayn1->setEnabled(true);
 }

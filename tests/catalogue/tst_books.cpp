@@ -1,0 +1,740 @@
+#include "TestDb.h"
+#include "catalogue/TFAyBarkod.h"
+#include "catalogue/TFKDuzelt.h"
+#include "catalogue/TfrmKListe.h"
+#include "catalogue/TfrmKitapEkle.h"
+#include "common/Barcode.h"
+#include "common/Text.h"
+#include "fb/Types.h"
+#include "shell/ListHabits.h"
+#include "shell/WindowRule.h"
+#include <QHeaderView>
+#include <QtTest>
+
+using msg::Kind;
+
+namespace {
+template <class W> void closeIfOpen()
+{
+    if (W *w = windowRef<W>()) {
+        w->close();
+        delete w;
+    }
+}
+
+void closeAll()
+{
+    closeIfOpen<TfrmKitapEkle>();
+    closeIfOpen<TFKDuzelt>();
+    closeIfOpen<TfrmKListe>();
+    closeIfOpen<TFAyBarkod>();
+}
+
+// Lets the change events of committed statements arrive before the case goes on.
+void settle() { QTest::qWait(60); }
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+void choose(data::DBLookupComboBox *box, int id)
+{
+    const int i = box->findData(id);
+    QVERIFY2(i >= 0, qPrintable(QString::number(id)));
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+}
+
+QStringList column(data::Dataset *ds, const QString &field)
+{
+    ds->fetchAll();
+    QStringList out;
+    for (int r = 0; r < ds->rowCount(); ++r)
+        out << ds->value(r, ds->fieldIndex(field)).toString();
+    return out;
+}
+
+QString sqlValue(const QString &v) { return v == "<null>" ? QString("NULL") : SqlQuoted(v); }
+}
+
+class TestBooks : public QObject {
+    Q_OBJECT
+    TestDb *db = nullptr;
+
+    int count(const QString &sql) { return db->scalar(sql).toInt(); }
+    QString text(const QString &sql) { return db->scalar(sql).toString(); }
+
+    // A book with the given id; "<null>" leaves a column NULL.
+    void addBook(int id, const QString &title, const QString &barcode = "<null>", const QString &demirbas = "<null>",
+                 int category = 1, int shelf = 1, int currency = 1)
+    {
+        db->exec(QString("INSERT INTO KITAP (KITAP_ID, KITAPADI, BARKODNO, DEMIRBASNO, KATEGORIID, DOLAPID, PARAID) "
+                         "VALUES (%1, %2, %3, %4, %5, %6, %7)")
+                     .arg(id)
+                     .arg(sqlValue(title), sqlValue(barcode), sqlValue(demirbas))
+                     .arg(category)
+                     .arg(shelf)
+                     .arg(currency));
+    }
+
+    // Categories 5.. with the given codes ("<null>" = no code).
+    void addCategory(int id, const QString &name, const QString &code)
+    {
+        db->exec(QString("INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (%1, %2, %3)").arg(id).arg(SqlQuoted(name), sqlValue(code)));
+    }
+
+    TfrmKListe *openList()
+    {
+        settle();
+        DM->TKategori->requery();
+        DM->TDolap->requery();
+        DM->TPara->requery();
+        return openWindow<TfrmKListe>(false);
+    }
+
+    TfrmKitapEkle *startAdd(TfrmKListe *list)
+    {
+        list->spEkle->click();
+        TfrmKitapEkle *dlg = windowRef<TfrmKitapEkle>();
+        if (dlg) {
+            dlg->activateWindow();
+            (void)QTest::qWaitForWindowActive(dlg);
+        }
+        return dlg;
+    }
+
+private slots:
+    void initTestCase() { db = new TestDb; }
+    void cleanupTestCase()
+    {
+        closeAll();
+        delete db;
+    }
+    void init()
+    {
+        closeAll();
+        flushDeletes();
+        db->reset();
+    }
+
+    // --- book entry ----------------------------------------------------------------
+
+    // The automatic barcode: "869", the category code in 4 places ("0000" without a
+    // code), the new id in 5 places (longer ids whole) and the EAN-13 check digit.
+    void automaticBarcode_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<int>("generator");   // the new book gets the next value
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("code 12, id 7") << "12" << true << 6 << "8690012000079";
+        QTest::newRow("box unchecked") << "12" << false << 6 << "";
+        QTest::newRow("category without code") << "<null>" << true << 6 << "8690000000074";
+        QTest::newRow("id past 99999") << "12" << true << 99999 << BarcodeNumber("12", 100000);
+    }
+    void automaticBarcode()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, checked);
+        QFETCH(int, generator);
+        QFETCH(QString, expected);
+        addCategory(5, "Felsefe", code);
+        db->exec(QString("SET GENERATOR GEN_KITAPID TO %1").arg(generator));
+        TfrmKListe *list = openList();
+        TfrmKitapEkle *dlg = startAdd(list);
+        QVERIFY(dlg);
+        QCOMPARE(dlg->windowTitle(), QString("Yeni Kitap Ekleme"));
+        QCOMPARE(dlg->Baslik->text(), QString("Yeni Kitap Ekleme"));
+        QVERIFY(dlg->ckbarkod->isChecked());
+        QCOMPARE(DM->TKitap->state(), data::State::Insert);
+        const int id = generator + 1;
+        QCOMPARE(DM->TKitap->field("KITAP_ID").toInt(), id);   // drawn when the row is started
+        dlg->DBEdit2->insert("Düşünce Tarihi");
+        choose(dlg->DBLookupComboBox2, 5);
+        dlg->ckbarkod->setChecked(checked);
+        msg::Script script;
+        dlg->BitBtn1->click();
+        QVERIFY2(script.shown().isEmpty(), qPrintable(script.lastText()));
+        QCOMPARE(text(QString("SELECT BARKODNO FROM KITAP WHERE KITAP_ID = %1").arg(id)), expected);
+        if (generator > 99999)
+            QCOMPARE(expected.size(), 14);
+        flushDeletes();
+        QVERIFY(!windowRef<TfrmKitapEkle>());
+        // the list shows the new book with its names
+        QCOMPARE(DM->TKitap->field("KATEGORI").toString(), QString("Felsefe"));
+        QCOMPARE(DM->TKitap->field("DOLAPADI").toString(), QString("GENEL"));
+    }
+
+    // A category code with a letter gives no automatic barcode: a clear message naming
+    // the category, nothing saved, the input kept.
+    void letterInCategoryCode()
+    {
+        addCategory(5, "Edebiyat", "8A1");
+        TfrmKListe *list = openList();
+        TfrmKitapEkle *dlg = startAdd(list);
+        dlg->DBEdit2->insert("Kuyucaklı Yusuf");
+        choose(dlg->DBLookupComboBox2, 5);
+        msg::Script script;
+        dlg->BitBtn1->click();
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(script.shown()[0].kind, Kind::Warning);
+        QVERIFY2(script.lastText().contains("\"Edebiyat\"") && script.lastText().contains("8A1"), qPrintable(script.lastText()));
+        QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 0);
+        QVERIFY(DM->TKitap->isEditing());
+        QVERIFY(DM->TKitap->field("BARKODNO").isNull());
+        QVERIFY(DM->TKitap->field("DOLAPID").isNull());   // nothing written into the row either
+        QVERIFY(windowRef<TfrmKitapEkle>());
+        // a barcode typed by hand saves the book
+        dlg->DBEdit1->insert("EL-1");
+        dlg->BitBtn1->click();
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(text("SELECT BARKODNO FROM KITAP"), QString("EL-1"));
+    }
+
+    // Barcode first, inventory number second; in add mode every stored book counts (the
+    // book current in the list too); in edit mode the book's own numbers pass.
+    void duplicateNumbers_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("barcode");
+        QTest::addColumn<QString>("demirbas");
+        QTest::addColumn<QString>("refusal");
+        const QString b = "Bu barkod numarası önceden verilmiş, farklı bir numara vermeniz önerilir.";
+        const QString d = "Bu Demirbaş numarası önceden verilmiş, farklı bir numara veriniz!";
+        QTest::newRow("add: another book's barcode") << 1 << "222" << "D9" << b;
+        QTest::newRow("add: the current book's barcode") << 1 << "111" << "D9" << b;
+        QTest::newRow("add: the current book's inventory no") << 1 << "" << "D1" << d;
+        QTest::newRow("add: both taken, barcode first") << 1 << "222" << "D2" << b;
+        QTest::newRow("add: free numbers") << 1 << "333" << "D3" << "";
+        QTest::newRow("edit: own numbers unchanged") << 2 << "111" << "D1" << "";
+        QTest::newRow("edit: another book's barcode") << 2 << "222" << "D1" << b;
+        QTest::newRow("edit: another book's inventory no") << 2 << "111" << "D2" << d;
+    }
+    void duplicateNumbers()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, barcode);
+        QFETCH(QString, demirbas);
+        QFETCH(QString, refusal);
+        addBook(1, "A Kitabı", "111", "D1");
+        addBook(2, "B Kitabı", "222", "D2");
+        db->exec("SET GENERATOR GEN_KITAPID TO 10");
+        TfrmKListe *list = openList();
+        QVERIFY(DM->TKitap->locate("KITAP_ID", 1));   // A is current in the list
+        if (mode == 1) {
+            startAdd(list);
+        } else {
+            list->spDuzelt->click();
+        }
+        TfrmKitapEkle *dlg = windowRef<TfrmKitapEkle>();
+        QVERIFY(dlg);
+        if (mode == 2)
+            QCOMPARE(dlg->Baslik->text(), QString("Kitap Bilgilerini Düzeltme"));
+        dlg->DBEdit1->setText(barcode);
+        emit dlg->DBEdit1->textEdited(barcode);
+        dlg->DBEdit3->setText(demirbas);
+        emit dlg->DBEdit3->textEdited(demirbas);
+        if (mode == 1) {
+            dlg->DBEdit2->insert("Yeni");
+            choose(dlg->DBLookupComboBox2, 1);
+        }
+        msg::Script script;
+        dlg->BitBtn1->click();
+        if (refusal.isEmpty()) {
+            QVERIFY2(script.shown().isEmpty(), qPrintable(script.lastText()));
+            QCOMPARE(count(QString("SELECT COUNT(*) FROM KITAP WHERE DEMIRBASNO = '%1'").arg(demirbas)), 1);
+            return;
+        }
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(script.shown()[0].kind, Kind::Warning);
+        QCOMPARE(script.shown()[0].title, QString("Uyarı"));
+        QCOMPARE(script.lastText(), refusal);
+        QCOMPARE(dlg->focusWidget(), refusal.startsWith("Bu barkod") ? static_cast<QWidget *>(dlg->DBEdit1) : dlg->DBEdit3);
+        QVERIFY(DM->TKitap->isEditing());
+        QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 2);
+        QCOMPARE(text("SELECT BARKODNO FROM KITAP WHERE KITAP_ID = 1"), QString("111"));
+    }
+
+    // The title is tested before the category; a book saved without shelf and currency
+    // gets the seed rows 1 and 1.
+    void titleBeforeCategoryAndDefaults()
+    {
+        TfrmKListe *list = openList();
+        TfrmKitapEkle *dlg = startAdd(list);
+        msg::Script script;
+        dlg->BitBtn1->click();
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(script.shown()[0].kind, Kind::Information);
+        QCOMPARE(script.shown()[0].title, QString("Eksik Bilgi Girişi"));
+        QCOMPARE(script.lastText(), QString("Lütfen KİTAP ADI alanını doldurunuz!  "));
+        dlg->DBEdit2->insert("Nutuk");
+        dlg->BitBtn1->click();
+        QCOMPARE(script.shown().size(), 2);
+        QCOMPARE(script.lastText(), QString("Lütfen Kategori alanını doldurunuz!  "));
+        QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 0);
+        choose(dlg->DBLookupComboBox2, 1);
+        dlg->BitBtn1->click();
+        QCOMPARE(script.shown().size(), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM KITAP WHERE KITAPADI = 'Nutuk' AND DOLAPID = 1 AND PARAID = 1"), 1);
+        QCOMPARE(DM->TKitap->field("PARA_KISA").toString(), QString("TL"));
+    }
+
+    // An apostrophe typed into the title becomes a blank; a stored one is shown as it is.
+    void apostropheInTitle()
+    {
+        addBook(1, "Ayşe'nin Kitabı");
+        TfrmKListe *list = openList();
+        TfrmKitapEkle *dlg = startAdd(list);
+        QTest::keyClicks(dlg->DBEdit2, "Don't");
+        QCOMPARE(dlg->DBEdit2->text(), QString("Don t"));
+        QCOMPARE(DM->TKitap->field("KITAPADI").toString(), QString("Don t"));
+        dlg->Biptal->click();
+        flushDeletes();
+        QVERIFY(DM->TKitap->locate("KITAP_ID", 1));
+        list->spDuzelt->click();
+        QCOMPARE(windowRef<TfrmKitapEkle>()->DBEdit2->text(), QString("Ayşe'nin Kitabı"));
+    }
+
+    // Typing a new title lists the stored books that begin so (case-insensitive, Turkish
+    // letters); a double-click copies every field but the barcode, and the unchanged
+    // inventory number of the copy is refused; a closed list copies nothing.
+    void similarTitlesAndCopy()
+    {
+        addCategory(5, "Roman", "813");
+        db->exec("INSERT INTO DOLAP (DOLAPID, DOLAPADI) VALUES (2, 'Roman Rafı')");
+        db->exec("INSERT INTO KITAP (KITAP_ID, KITAPADI, BARKODNO, DEMIRBASNO, YAZAR, YAZAR2, YAZAR3, YAYINEVI, ISBN, "
+                 "BASIMTRH, SAYFASAY, STOKSAY, FIYAT, PARAID, CILT, BASKI, KONUSU, KATEGORIID, DOLAPID) VALUES "
+                 "(1, 'İnce Memed', '8690813000011', 'D-100', 'Yaşar Kemal', 'Y2', 'Y3', 'YKY', '975-08', '1955', 436, 2, "
+                 "12.5, 1, 1, 3, 'eşkıya dağ', 5, 2)");
+        addBook(2, "Sefiller");
+        db->exec("SET GENERATOR GEN_KITAPID TO 10");
+        TfrmKListe *list = openList();
+        TfrmKitapEkle *dlg = startAdd(list);
+
+        // an empty or a closed list: a double-click copies nothing
+        dlg->DBEdit2->insert("Benim");
+        QVERIFY(DM->QKSor->isActive() && DM->QKSor->rowCount() == 0);
+        dlg->DBGrid1DblClick();
+        DM->QKSor->close();
+        dlg->DBGrid1DblClick();
+        QCOMPARE(DM->TKitap->field("KITAPADI").toString(), QString("Benim"));
+        QVERIFY(DM->TKitap->field("DEMIRBASNO").isNull());
+
+        dlg->DBEdit2->clear();
+        dlg->DBEdit2->insert("inc");   // dotted i finds İ
+        QCOMPARE(column(DM->QKSor, "KITAPADI"), QStringList{"İnce Memed"});
+        const QString searched = DM->QKSor->sql();
+        dlg->DBGrid1->setFocus();
+        QTest::keyClick(dlg->DBGrid1, Qt::Key_Return);   // Enter copies, like a double-click
+        QCOMPARE(DM->QKSor->sql(), searched);             // the copied title started no search
+        const QStringList same = {"KITAPADI", "DEMIRBASNO", "YAZAR", "YAZAR2", "YAZAR3", "YAYINEVI", "ISBN", "BASIMTRH",
+                                  "SAYFASAY", "STOKSAY", "FIYAT", "PARAID", "CILT", "BASKI", "KONUSU", "KATEGORIID", "DOLAPID"};
+        for (const QString &f : same)
+            QCOMPARE(DM->TKitap->field(f), DM->QKSor->field(f));
+        QVERIFY(DM->TKitap->field("BARKODNO").isNull());
+        QCOMPARE(DM->TKitap->field("KITAP_ID").toInt(), 11);
+        QCOMPARE(dlg->DBEdit2->text(), QString("İnce Memed"));
+        QCOMPARE(dlg->focusWidget(), static_cast<QWidget *>(dlg->DBEdit3));   // on to the inventory number
+
+        msg::Script script;
+        dlg->BitBtn1->click();
+        QCOMPARE(script.lastText(), QString("Bu Demirbaş numarası önceden verilmiş, farklı bir numara veriniz!"));
+        dlg->DBEdit3->selectAll();
+        QTest::keyClicks(dlg->DBEdit3, "D-101");
+        dlg->BitBtn1->click();
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM KITAP WHERE KITAPADI = 'İnce Memed' AND DOLAPID = 2 AND FIYAT = 12.5"), 2);
+        QCOMPARE(text("SELECT BARKODNO FROM KITAP WHERE DEMIRBASNO = 'D-101'"), BarcodeNumber("813", 11));
+        flushDeletes();
+
+        // in edit mode typing in the title searches nothing
+        DM->QKSor->close();
+        QVERIFY(DM->TKitap->locate("KITAP_ID", 2));
+        list->spDuzeltClick();
+        dlg = windowRef<TfrmKitapEkle>();
+        QTest::keyClicks(dlg->DBEdit2, " 2");
+        QVERIFY(!DM->QKSor->isActive());
+        dlg->Biptal->click();
+        QCOMPARE(text("SELECT KITAPADI FROM KITAP WHERE KITAP_ID = 2"), QString("Sefiller"));
+    }
+
+    // While a book is being entered the list neither reloads nor moves, and asking for
+    // the entry window again only brings it to the front: it saves the row it started.
+    void pendingEntryIsKept()
+    {
+        addBook(1, "Eski Kitap", "E-1", "D-1");
+        TfrmKListe *list = openList();
+        TfrmKitapEkle *dlg = startAdd(list);
+        dlg->DBEdit2->insert("Yeni Kitap");
+        choose(dlg->DBLookupComboBox2, 1);
+        msg::Script script;
+        list->DBGrid1TitleClick("BARKODNO");
+        QCOMPARE(script.lastText(), QString("Açık olan kitap kaydını önce kaydediniz veya iptal ediniz."));
+        QVERIFY(DM->TKitap->sql().endsWith("ORDER BY KITAPADI ASC"));
+        list->spSil->click();
+        list->spIlk->click();
+        QCOMPARE(DM->TKitap->state(), data::State::Insert);
+        QCOMPARE(DM->TKitap->field("KITAPADI").toString(), QString("Yeni Kitap"));
+        list->spDuzelt->click();
+        QCOMPARE(windowRef<TfrmKitapEkle>(), dlg);
+        QCOMPARE(dlg->shownMode(), 1);
+        script.clear();
+        dlg->BitBtn1->click();
+        QVERIFY2(script.shown().isEmpty(), qPrintable(script.lastText()));
+        QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 2);
+        QCOMPARE(text("SELECT KITAPADI FROM KITAP WHERE KITAP_ID = 1"), QString("Eski Kitap"));
+    }
+
+    // Escape drops the new row; the id drawn for it is used up.
+    void escapeLeavesNoRow()
+    {
+        TfrmKitapEkle *dlg = startAdd(openList());
+        const int id = DM->TKitap->field("KITAP_ID").toInt();
+        QTest::keyClicks(dlg->DBEdit2, "Yarim");
+        QTest::keyClick(dlg->DBEdit2, Qt::Key_Escape);
+        flushDeletes();
+        QVERIFY(!windowRef<TfrmKitapEkle>());
+        QVERIFY(!DM->TKitap->isEditing());
+        QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 0);
+        QVERIFY(db->scalar("SELECT GEN_ID(GEN_KITAPID, 0) FROM RDB$DATABASE").toInt() >= id);
+        TfrmKitapEkle *again = startAdd(windowRef<TfrmKListe>());
+        QVERIFY(DM->TKitap->field("KITAP_ID").toInt() > id);
+        again->close();
+    }
+
+    // A run of copies from the keyboard: title, Down to the found book, Enter copies it,
+    // a new inventory number, Ctrl+S saves.
+    void copiesFromTheKeyboard()
+    {
+        addBook(1, "Saatleri Ayarlama Enstitüsü", "<null>", "S-1");
+        TfrmKListe *list = openList();
+        list->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(list));
+        for (int copy = 2; copy <= 3; ++copy) {
+            QTest::keyClick(list->DBGrid1, Qt::Key_F2);
+            TfrmKitapEkle *dlg = windowRef<TfrmKitapEkle>();
+            QVERIFY(dlg);
+            dlg->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dlg));
+            QVERIFY(dlg->DBEdit1->hasFocus());
+            QTest::keyClick(dlg->DBEdit1, Qt::Key_Return);
+            QVERIFY(dlg->DBEdit2->hasFocus());
+            QTest::keyClicks(dlg->DBEdit2, "saat");
+            QTest::keyClick(dlg->DBEdit2, Qt::Key_Down);
+            QVERIFY(dlg->DBGrid1->hasFocus());
+            QTest::keyClick(dlg->DBGrid1, Qt::Key_Return);
+            QVERIFY(dlg->DBEdit3->hasFocus());
+            QTest::keyClicks(dlg->DBEdit3, QString("S-%1").arg(copy));
+            msg::Script script;
+            QTest::keyClick(dlg->DBEdit3, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY2(script.shown().isEmpty(), qPrintable(script.lastText()));
+            flushDeletes();
+            QVERIFY(!windowRef<TfrmKitapEkle>());
+            list->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(list));
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM KITAP WHERE KITAPADI = 'Saatleri Ayarlama Enstitüsü'"), 3);
+        QCOMPARE(count("SELECT COUNT(DISTINCT BARKODNO) FROM KITAP WHERE DEMIRBASNO IN ('S-2', 'S-3')"), 2);
+    }
+
+    // --- book list ------------------------------------------------------------------
+
+    void listSorting()
+    {
+        addBook(1, "Beyaz Gemi", "3");
+        addBook(2, "Ana", "1");
+        addBook(3, "Çile", "2");
+        TfrmKListe *list = openList();
+        QVERIFY(DM->TKitap->sql().endsWith("ORDER BY KITAPADI ASC"));
+        QCOMPARE(column(DM->TKitap, "KITAPADI"), (QStringList{"Ana", "Beyaz Gemi", "Çile"}));
+        QHeaderView *h = list->DBGrid1->horizontalHeader();
+        emit h->sectionClicked(list->DBGrid1->datasetModel()->fieldColumn("KITAPADI"));
+        QVERIFY(DM->TKitap->sql().endsWith("ORDER BY KITAPADI DESC"));
+        QCOMPARE(column(DM->TKitap, "KITAPADI").first(), QString("Çile"));
+        emit h->sectionClicked(list->DBGrid1->datasetModel()->fieldColumn("BARKODNO"));
+        QVERIFY(DM->TKitap->sql().endsWith("ORDER BY BARKODNO"));
+        QCOMPARE(column(DM->TKitap, "KITAPADI"), (QStringList{"Ana", "Çile", "Beyaz Gemi"}));
+        // F9 / F10 reach the first and last book
+        list->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(list));
+        QTest::keyClick(list->DBGrid1, Qt::Key_F10);
+        QCOMPARE(DM->TKitap->field("KITAPADI").toString(), QString("Beyaz Gemi"));
+        QTest::keyClick(list->DBGrid1, Qt::Key_F9);
+        QCOMPARE(DM->TKitap->field("KITAPADI").toString(), QString("Ana"));
+    }
+
+    void emptyListRefusals()
+    {
+        TfrmKListe *list = openList();
+        msg::Script script;
+        list->spDuzelt->click();
+        QCOMPARE(script.lastText(), QString("Düzeltilecek kayıt bulunamadı!"));
+        QCOMPARE(script.shown().last().kind, Kind::Information);
+        QVERIFY(!windowRef<TfrmKitapEkle>());
+        list->spSil->click();
+        QCOMPARE(script.lastText(), QString("Silinecek kayıt bulunamadı!"));
+    }
+
+    // Any loan row, returned or not, keeps a book from being deleted in either window;
+    // a book never lent goes after the question.
+    void deleteUnderLoanRule_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("loan");   // none / returned / open
+        for (const char *w : {"list", "edit"})
+            for (const char *l : {"none", "returned", "open"})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(w, l))) << QString(w) << QString(l);
+    }
+    void deleteUnderLoanRule()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, loan);
+        addBook(1, "Kara Kitap", "K1");
+        addBook(2, "Beyaz Kale", "K2");
+        if (loan != "none")
+            db->exec(QString("INSERT INTO ODUNC (UYEID, KITAPID, ALISTAR, GELISTAR, GELDIMI, KULLANICIID) "
+                             "VALUES (1, 1, CURRENT_DATE, CURRENT_DATE, %1, 1)").arg(loan == "returned" ? 1 : 0));
+        TfrmKListe *list = openList();
+        msg::Script script;
+        script.answer(true);
+        QString refusal;
+        if (window == "list") {
+            QVERIFY(DM->TKitap->locate("KITAP_ID", 1));
+            list->spSil->click();
+            QCOMPARE(script.shown()[0].text, QString("Silmek istediğinize emin misiniz?"));
+            QCOMPARE(script.shown()[0].kind, Kind::Question);
+            refusal = "Bu Kitap ADI (Kara Kitap), ODUNC tablosunda tanımlı olduğundan ilgili kitap geri getirilmeden bu kitabı silemezsiniz, ancak özelliklerini değiştirebilirsiniz!";
+        } else {
+            TFKDuzelt *w = openWindow<TFKDuzelt>(false);
+            w->edbul->setText("K1");
+            w->bkitapbulClick();
+            w->BitBtn1->click();
+            QCOMPARE(script.shown()[0].text, QString("Kara Kitap adlı kitap kalıcı olarak silinecektir, silmek istediğinize emin misiniz?"));
+            QCOMPARE(script.shown()[0].kind, Kind::Question);
+            refusal = "Bu Kitap ADI (Kara Kitap), ODUNC tablosunda tanımlı olduğundan ilgili kitap geri getirilmeden bu kitabı silemezsiniz!";
+        }
+        if (loan == "none") {
+            QCOMPARE(script.shown().size(), 1);
+            QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 1);
+            QVERIFY(!column(DM->TKitap, "KITAPADI").contains("Kara Kitap"));   // the list follows
+            return;
+        }
+        QCOMPARE(script.shown().size(), 2);
+        QCOMPARE(script.lastText(), refusal);
+        QCOMPARE(script.shown().last().kind, Kind::Warning);
+        QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 2);
+    }
+
+    // Every listed book gets the barcode its category code and id give, a hand-typed one
+    // included; a category code with a letter stops the walk at that book, which the
+    // message names; the books before it keep their new barcodes.
+    void renumbering()
+    {
+        addCategory(5, "Fen", "12");
+        addCategory(6, "Bozuk", "8A1");
+        addBook(7, "A Kitabı", "ELLE-7", "<null>", 5);
+        addBook(8, "B Kitabı", "<null>", "<null>", 1);
+        addBook(9, "C Kitabı", "ESKİ-9", "<null>", 5);
+        TfrmKListe *list = openList();
+        msg::Script script;
+        list->spbarkod->click();   // No
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(script.shown()[0].title, QString("Uyarı"));
+        QCOMPARE(text("SELECT BARKODNO FROM KITAP WHERE KITAP_ID = 7"), QString("ELLE-7"));
+
+        script.clear();
+        script.answer(true);
+        list->spbarkod->click();
+        QCOMPARE(script.lastText(), QString("Barkod Otomatik numaralama işlemi tamamlandı!"));
+        QCOMPARE(script.shown().last().kind, Kind::Information);
+        QCOMPARE(script.shown().last().title, QString("Tamam"));
+        QCOMPARE(text("SELECT BARKODNO FROM KITAP WHERE KITAP_ID = 7"), QString("8690012000079"));
+        QCOMPARE(text("SELECT BARKODNO FROM KITAP WHERE KITAP_ID = 8"), BarcodeNumber("0000", 8));
+        QCOMPARE(text("SELECT BARKODNO FROM KITAP WHERE KITAP_ID = 9"), BarcodeNumber("12", 9));
+
+        db->exec({"UPDATE KITAP SET BARKODNO = 'ELLE' WHERE KITAP_ID IN (7, 9)", "UPDATE KITAP SET KATEGORIID = 6 WHERE KITAP_ID = 8"});
+        settle();
+        list->DBGrid1TitleClick("KITAP_ID");   // A, B, C
+        script.clear();
+        script.answer(true);
+        list->spbarkod->click();
+        QCOMPARE(script.shown().last().kind, Kind::Plain);
+        QVERIFY2(script.lastText().startsWith("İşlem sırasında bir hata oluştu"), qPrintable(script.lastText()));
+        QVERIFY2(script.lastText().contains("\"B Kitabı\"") && script.lastText().contains("8A1"), qPrintable(script.lastText()));
+        QCOMPARE(text("SELECT BARKODNO FROM KITAP WHERE KITAP_ID = 7"), QString("8690012000079"));
+        QCOMPARE(text("SELECT BARKODNO FROM KITAP WHERE KITAP_ID = 8"), BarcodeNumber("0000", 8));
+        QCOMPARE(text("SELECT BARKODNO FROM KITAP WHERE KITAP_ID = 9"), QString("ELLE"));
+        QVERIFY(!DM->TKitap->isEditing());
+    }
+
+    // --- edit window ----------------------------------------------------------------
+
+    void nineSearches_data()
+    {
+        QTest::addColumn<int>("criterion");
+        QTest::addColumn<QString>("typed");   // the text, or the line to choose for a list criterion
+        QTest::addColumn<QStringList>("found");
+        using C = TFKDuzelt;
+        QTest::newRow("barcode whole") << int(C::Barkod) << "8690001000028" << QStringList{"Sefiller"};
+        QTest::newRow("barcode part") << int(C::Barkod) << "869000100002" << QStringList{};
+        QTest::newRow("barcode with apostrophe") << int(C::Barkod) << "X'1" << QStringList{"İnce Memed"};
+        QTest::newRow("title, lower-case Turkish") << int(C::KitapAdi) << "ça" << QStringList{"Çalıkuşu"};
+        QTest::newRow("title, dotted i") << int(C::KitapAdi) << "i" << QStringList{"İnce Memed"};
+        QTest::newRow("second author") << int(C::Yazar) << "ayş" << QStringList{"Sefiller"};
+        QTest::newRow("third author") << int(C::Yazar) << "oz" << QStringList{"İnce Memed"};
+        QTest::newRow("publisher") << int(C::Yayinevi) << "i" << QStringList{"Çalıkuşu", "Sefiller"};
+        QTest::newRow("inventory no whole") << int(C::Demirbas) << "db-1" << QStringList{"Sefiller"};
+        QTest::newRow("inventory no part") << int(C::Demirbas) << "db" << QStringList{};
+        QTest::newRow("isbn prefix") << int(C::Isbn) << "975" << QStringList{"Çalıkuşu", "Sefiller"};
+        QTest::newRow("keyword in the middle") << int(C::AnahtarSozcuk) << "roman" << QStringList{"Çalıkuşu", "Sefiller"};
+        QTest::newRow("category") << int(C::Kategori) << "Türk Edebiyatı" << QStringList{"Çalıkuşu", "İnce Memed"};
+        QTest::newRow("category not chosen: first line") << int(C::Kategori) << "" << QStringList{};
+        QTest::newRow("shelf") << int(C::DolapAdi) << "Dünya" << QStringList{"Sefiller"};
+    }
+    void nineSearches()
+    {
+        QFETCH(int, criterion);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        addCategory(5, "Türk Edebiyatı", "810");
+        addCategory(6, "Dünya Edebiyatı", "840");
+        db->exec({"INSERT INTO DOLAP (DOLAPID, DOLAPADI) VALUES (2, 'Yerli')", "INSERT INTO DOLAP (DOLAPID, DOLAPADI) VALUES (3, 'Dünya')",
+                  "INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, YAYINEVI, BARKODNO, DEMIRBASNO, ISBN, KONUSU, KATEGORIID, DOLAPID, PARAID) "
+                  "VALUES (1, 'Çalıkuşu', 'Reşat Nuri', 'İnkılap', '8690001000011', 'DB-10', '975-10', 'roman okul', 5, 2, 1)",
+                  "INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, YAZAR2, YAYINEVI, BARKODNO, DEMIRBASNO, ISBN, KONUSU, KATEGORIID, DOLAPID, PARAID) "
+                  "VALUES (2, 'Sefiller', 'Victor Hugo', 'Ayşe Çevirmen', 'İş Bankası', '8690001000028', 'DB-1', '975-20', 'devrim roman', 6, 3, 1)",
+                  "INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, YAZAR3, YAYINEVI, BARKODNO, DEMIRBASNO, KONUSU, KATEGORIID, DOLAPID, PARAID) "
+                  "VALUES (3, 'İnce Memed', 'Yaşar Kemal', 'Ozan', 'Yapı Kredi', 'X''1', 'db-2', 'eşkıya', 5, 1, 1)"});
+        settle();
+        DM->TKategori->requery();
+        DM->TDolap->requery();
+        TFKDuzelt *w = openWindow<TFKDuzelt>(false);
+        w->setRg1ItemIndex(criterion);
+        msg::Script script;
+        if (criterion == TFKDuzelt::Kategori || criterion == TFKDuzelt::DolapAdi) {
+            QVERIFY(w->cbbul->isVisibleTo(w) && !w->edbul->isVisibleTo(w));
+            QCOMPARE(w->gb1->title().trimmed(), criterion == TFKDuzelt::Kategori ? QString("Kategori") : QString("Dolap Adı"));
+            QCOMPARE(w->cbbul->count(), criterion == TFKDuzelt::Kategori ? 3 : 3);
+            QCOMPARE(w->cbbul->currentIndex(), -1);
+            if (!typed.isEmpty())
+                w->cbbul->setCurrentIndex(w->cbbul->findText(typed));
+            QTest::keyClick(w->cbbul, Qt::Key_Return);
+            QVERIFY(w->cbbul->currentIndex() >= 0);
+        } else {
+            w->edbul->setText(typed);
+            QTest::keyClick(w->edbul, Qt::Key_Return);
+            QCOMPARE(w->edbul->selectedText(), typed);
+        }
+        QVERIFY2(script.shown().isEmpty(), qPrintable(script.lastText()));
+        QStringList titles = column(DM->QKitapp, "KITAPADI");
+        titles.sort();
+        found.sort();
+        QCOMPARE(titles, found);
+    }
+
+    // "Seçili Kaydı Düzelt" opens the found book in the book entry window; before any
+    // search it opens nothing.
+    void editFoundBook()
+    {
+        addBook(1, "Araba Sevdası", "AS-1", "D-7");
+        addBook(2, "Eylül", "EY-1", "D-8");
+        TfrmKListe *list = openList();
+        QVERIFY(DM->TKitap->locate("KITAP_ID", 1));
+        TFKDuzelt *w = openWindow<TFKDuzelt>(false);
+        DM->QKitapp->close();
+        msg::Script script;
+        w->bedit->click();
+        QVERIFY(!windowRef<TfrmKitapEkle>());
+        // the criteria from the keyboard: an arrow chooses and stays in the list
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->rg1Buttons->button(0)->setFocus();
+        QTest::keyClick(w->rg1Buttons->button(0), Qt::Key_Down);
+        QCOMPARE(w->rg1ItemIndex(), int(TFKDuzelt::KitapAdi));
+        QCOMPARE(w->gb1->title(), QString(" Kitap Adı "));
+        QVERIFY(w->rg1Buttons->button(1)->hasFocus());
+        QTest::keyClicks(w->edbul, "ey");
+        QTest::keyClick(w->edbul, Qt::Key_Return);
+        QTest::keyClick(w->DBGrid1, Qt::Key_Return);   // Enter on the found book edits it
+        TfrmKitapEkle *dlg = windowRef<TfrmKitapEkle>();
+        QVERIFY(dlg);
+        QCOMPARE(dlg->Baslik->text(), QString("Kitap Bilgilerini Düzeltme"));
+        QCOMPARE(DM->TKitap->field("KITAP_ID").toInt(), 2);
+        QCOMPARE(dlg->DBEdit2->text(), QString("Eylül"));
+        dlg->DBEdit2->insert(" (2. baskı)");
+        script.clear();
+        dlg->BitBtn1->click();   // own numbers unchanged: saved
+        QVERIFY2(script.shown().isEmpty(), qPrintable(script.lastText()));
+        QCOMPARE(text("SELECT KITAPADI FROM KITAP WHERE KITAP_ID = 2"), QString("Eylül (2. baskı)"));
+        settle();
+        QCOMPARE(DM->QKitapp->field("KITAPADI").toString(), QString("Eylül (2. baskı)"));   // the found list follows
+        Q_UNUSED(list);
+    }
+
+    // The label list: a found book added three times stands three times; the selected
+    // row goes at once; emptying asks first.
+    void labelList()
+    {
+        addBook(1, "Kuyucaklı Yusuf", "KY-1", "D-1");
+        db->exec("UPDATE KITAP SET FIYAT = 7.25, YAZAR = 'Sabahattin Ali' WHERE KITAP_ID = 1");
+        settle();
+        TFKDuzelt *w = openWindow<TFKDuzelt>(false);
+        DM->QKitapp->close();
+        msg::Script script;
+        w->BitBtn3->click();   // nothing found yet
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM TEMPB"), 0);
+        w->edbul->setText("KY-1");
+        w->bkitapbulClick();
+        for (int i = 0; i < 3; ++i)
+            w->BitBtn3->click();
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM TEMPB WHERE KITAP_ID = 1 AND BARKODNO = 'KY-1' AND DEMIRBASNO = 'D-1' "
+                       "AND FIYAT = 7.25 AND YAZAR = 'Sabahattin Ali' AND SEC IS NULL"), 3);
+        QCOMPARE(DM->TTempB->rowCount(), 3);
+
+        w->BitBtn7->click();
+        QCOMPARE(count("SELECT COUNT(*) FROM TEMPB"), 2);
+        QCOMPARE(script.shown().size(), 1);   // no question
+
+        w->BitBtn4->click();   // No
+        QCOMPARE(script.lastText(), QString("Tüm Geçici barkod tablosunu boşaltmak istediğinize emin misiniz?"));
+        QCOMPARE(script.shown().last().title, QString("Soru"));
+        QCOMPARE(count("SELECT COUNT(*) FROM TEMPB"), 2);
+        script.answer(true);
+        w->BitBtn4->click();
+        QCOMPARE(count("SELECT COUNT(*) FROM TEMPB"), 0);
+        QCOMPARE(DM->TTempB->rowCount(), 0);
+        w->BitBtn7->click();   // an empty list: nothing happens
+        QCOMPARE(script.shown().size(), 3);
+        QVERIFY(!w->bprint->isEnabled() && !w->BitBtn6->isEnabled());
+    }
+
+    // --- shared barcodes ------------------------------------------------------------
+
+    // Exactly equal, non-empty barcodes only: a trailing blank, letter case, empty and
+    // missing barcodes make no pair.
+    void sharedBarcodes()
+    {
+        TFAyBarkod *w = openWindow<TFAyBarkod>(false);
+        QCOMPARE(DM->QAyBarkod->rowCount(), 0);
+        w->close();
+        flushDeletes();
+        const QStringList barcodes = {"A1", "B2", "A1", "B2 ", "c3", "C3", "", "", "<null>", "<null>", "A1", "D4", "D4"};
+        for (int i = 0; i < barcodes.size(); ++i)
+            addBook(i + 1, QString("Kitap %1").arg(i + 1), barcodes[i]);
+        w = openWindow<TFAyBarkod>(false);
+        QCOMPARE(w->windowTitle(), QString("Aynı Barkodu Alanların Listesi"));
+        QCOMPARE(column(DM->QAyBarkod, "BARKODNO"), (QStringList{"A1", "A1", "A1", "D4", "D4"}));
+        QCOMPARE(w->bkapat->x(), w->width() - w->bkapat->width() - 20);
+        // not refreshed while open; reopened it shows the corrected state
+        db->exec("UPDATE KITAP SET BARKODNO = 'D5' WHERE KITAP_ID = 13");
+        settle();
+        QCOMPARE(DM->QAyBarkod->rowCount(), 5);
+        w->bkapat->click();
+        flushDeletes();
+        openWindow<TFAyBarkod>(false);
+        QCOMPARE(column(DM->QAyBarkod, "BARKODNO"), (QStringList{"A1", "A1", "A1"}));
+    }
+};
+
+QTEST_MAIN(TestBooks)
+#include "tst_books.moc"

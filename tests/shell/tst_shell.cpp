@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
+#include <functional>
 
 using msg::Kind;
 
@@ -143,6 +144,96 @@ private slots:
             QVERIFY2(a, qPrintable(element));
             QCOMPARE(a->isEnabled(), enabled);
         }
+    }
+
+    // The main menu in order: captions with their access keys, shortcuts, separators.
+    void mainMenu()
+    {
+        TfrmAna ana;
+        QStringList lines;
+        std::function<void(QMenu *, const QString &)> walk = [&](QMenu *m, const QString &indent) {
+            for (QAction *a : m->actions()) {
+                if (a->isSeparator()) {
+                    lines << indent + "-" + a->objectName();
+                    continue;
+                }
+                QString line = indent + a->objectName() + " \"" + a->text() + "\"";
+                if (!a->shortcut().isEmpty())
+                    line += " " + a->shortcut().toString(QKeySequence::PortableText);
+                lines << line;
+                if (a->menu())
+                    walk(a->menu(), indent + "  ");
+            }
+        };
+        for (QAction *top : ana.menuBar()->actions()) {
+            lines << top->objectName() + " \"" + top->text() + "\"";
+            walk(top->menu(), "  ");
+        }
+        const QStringList expected = {
+            "Dosya1 \"&Dosya\"",
+            "  myeni \"Yeni\"",
+            "    Yenisnf1 \"Yeni &Sinif\" Ctrl+S",
+            "    Yeninvan1 \"Yeni Ü&nvan\" Ctrl+N",
+            "    Yeniye1 \"Yeni &Uye\" Ctrl+U",
+            "    YeniKitapKategorisi1 \"Yeni Kitap K&ategorisi\" Ctrl+A",
+            "    YeniDolap1 \"Yeni &Dolap\" Ctrl+D",
+            "    YeniKitap1 \"Yeni &Kitap\" Ctrl+K",
+            "    YeniParaBirimi1 \"Yeni &Para Birimi\" Ctrl+P",
+            "  -N1",
+            "  KtphaneBilgileri1 \"Kütüphane Bilgileri\"",
+            "  ProgramKapat1 \"Programi Kapat\" Ctrl+Alt+X",
+            "msorgu \"&Sorgular\"",
+            "  enokkitapOkuyanlar1 \"En çok Kitap &Okuyanlar\"",
+            "  EnokokunanKitaplar2 \"En çok Okunan &Kitaplar\"",
+            "  EnokKitapOkuyanSnflar1 \"En çok Kitap Okuyan &Siniflar\"",
+            "  EnokOkunanKategoriler1 \"En çok Okunan Kategoriler\"",
+            "  -N3",
+            "  KitapArama1 \"Kitap Arama\"",
+            "  -N7",
+            "  dnTablosuFiltreleme1 \"Ödünç Tablosu Filtreleme\"",
+            "  -N8",
+            "  Ayn1 \"Esit Barkodlu Kitaplar\"",
+            "mkitapver \"Kitap &Ver/Al\"",
+            "  KitapOduncVer \"Kitap Ödünç &Verme\"",
+            "  -N2",
+            "  KitapGeriAlma1 \"Kitap &Geri Alma\"",
+            "  yeyeGreGeriAlam1 \"Ü&yeye Göre Geri Alma\"",
+            "  -N6",
+            "  yelerinAldklarKitaplar1 \"Ö&dünç Kitap Listesi\"",
+            "  BugunGelecek \"&Bugün Getireceklerin Listesi\"",
+            "  GeciktirenlerListesi1 \"&Geciktirenler Listesi\"",
+            "  -N5",
+            "  CezaAlanlarnListesi1 \"&Ceza Alanlar Listesi\"",
+            "  HasarlayanlarListesi1 \"&Hasarlayanlar Listesi\"",
+            "  KaybedenlerListesi1 \"Kayb&edenler Listesi\"",
+            "mbakim \"&Servis Islemleri\"",
+            "  VeritabanYedekleme1 \"Veritabani &Yedekleme\" Ctrl+Y",
+            "  -N4",
+            "  VeritabanGeriykleme1 \"Veritabani &Geri yükleme\" Ctrl+G",
+            "mhesap \"&Hesaplar\"",
+            "  HesapListesi1 \"Hesap &Listesi\" Ctrl+H",
+            "mayarlar \"&Ayarlar\"",
+            "  SnfSil1 \"Bir &Sınıfı Üyeleriyle Boşaltma\"",
+            "  KitapTablosunuBoaltma1 \"&Kitap Tablosunu Boşaltma\"",
+            "  myeleriSilme1 \"Tüm üyeleri Sınıf ve Ünvanla Boşaltma\"",
+            "  -BtnVeritabannSilme1",
+            "  mVeritabannBoaltma1 \"&Tüm Veritabanını Boşaltma\"",
+            "malver \"&Excel'den Al/Ver\"",
+            "  ExceldenKitapListesi1 \"Kitap Listesi Al/Ver\"",
+            "  ExceldenyeListesiAl1 \"Üye Listesi Al/Ver\"",
+            "  dnalpgetirmeyenlerlistesi1 \"Ödünç Alıp Getirmeyenler Listesini Ver\"",
+            "  dnTablosudetaylFiltreleme1 \"Ödünç Tablosu Detaylı Filtreleme\"",
+            "marac \"&Araçlar\"",
+            "  YazimEditor \"Kelime Islem &Editörü\"",
+            "  Istatistik \"Program I&statistikleri\"",
+            "  ProgramaGirisKayitlari1 \"Programa Giris Kayitlari\"",
+            "  Aquery \"Tornavix Query Maker  \"",
+            "myardim \"&Yardim...\"",
+            "  Yardm1 \"&Program Yardimi\" F1",
+            "  WebSitesi1 \"&Web Sitesi\"",
+            "  ProgramYazar1 \"&Hakkinda...\"",
+        };
+        QCOMPARE(lines, expected);
     }
 
     // Two buttons share a position; the level decides which of each pair shows.

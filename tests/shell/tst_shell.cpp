@@ -333,6 +333,20 @@ private slots:
         QCOMPARE(backup.count(), backupShown ? 1 : 0);
     }
 
+    // What the backup window records is what the exit sequence compares with today.
+    void backupRecordedTodayEndsReminder()
+    {
+        setBackupStamp(QString(), QString());
+        backupStamp::write(QDateTime(QDate::currentDate(), QTime(9, 5, 7)));
+        QCOMPARE(backupStamp::read().time, QString("09:05:07"));
+        currentSession().level = "100";
+        TfrmAna ana;
+        msg::Script script;
+        script.answer(true);
+        QVERIFY(ana.exitSequence());
+        QCOMPARE(script.texts(), QStringList{"Programdan çıkmak istiyor musunuz?"});
+    }
+
     // The close box ends the program at once: no question, no reminder.
     void closeBoxEndsWithoutQuestion()
     {

@@ -4,7 +4,9 @@
 #include <QScreen>
 #include <QSvgRenderer>
 
-Tlogoform::Tlogoform(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+// A plain borderless window rather than a splash-screen type, which some window
+// managers keep on top: a connection failure box shown meanwhile must not hide behind it.
+Tlogoform::Tlogoform(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("logoform"));
     setFixedSize(410, 138);

@@ -235,14 +235,26 @@ int main(int argc, char **argv)
         env.insert("DAVRIK_ROOT", proot.path());
         env.insert("DAVRIK_EXIT_AT_LOGIN", "1");
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        const double ms = timeIt([&] {
+        // With DAVRIK_EXIT_AT_LOGIN=1 the program writes "DAVRIK login ready" once the
+        // login window is shown and waiting, then leaves as a cancelled login does. The
+        // time is taken at that line; the process end is only waited for.
+        QList<double> times;
+        for (int i = 0; i <= std::min(g_runs, 5); ++i) {
             QProcess p;
             p.setProcessEnvironment(env);
-            p.setStandardOutputFile(QProcess::nullDevice());
             p.setStandardErrorFile(QProcess::nullDevice());
+            QElapsedTimer e;
+            e.start();
             p.start(davrik, {});
+            double ready = -1;
+            while (ready < 0 && p.waitForReadyRead(60000))
+                if (p.readAllStandardOutput().contains("DAVRIK login ready"))
+                    ready = e.nsecsElapsed() / 1e6;
             p.waitForFinished(60000);
-        }, std::min(g_runs, 5));
+            if (i > 0 && ready >= 0)   // the first run warms the caches
+                times << ready;
+        }
+        const double ms = times.isEmpty() ? -1 : median(times);
         startRow = {"program start to login window ready", ms, -1, -1, "whole process"};
     }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -16,6 +17,10 @@ class TfrmAna : public QMainWindow {
 public:
     explicit TfrmAna(QWidget *parent = nullptr);
     ~TfrmAna() override;
+
+    // The creation step of start-up: destroys the splash and runs the login modally.
+    // False when the login was cancelled: the program is to end.
+    bool FormCreate(QWidget *splash);
 
     // menus
     QMenu *Dosya1, *myeni, *msorgu, *mkitapver, *mbakim, *mhesap, *mayarlar, *malver, *marac, *myardim;
@@ -49,21 +54,42 @@ public:
     void applyAuthority(const QString &level);
     // The exit sequence; returns true when the program should end.
     bool exitSequence();
+    // "Programi Kapat", "Çıkış": the exit sequence, then the end of the program.
+    void ProgramKapat1Click();
     static QString turkishDayName(const QDate &date);
+    // Status panel 3: the short date, a blank and the day name.
+    static QString dateText(const QDate &date);
+    static QString webAddress();
+
+signals:
+    // The main window closed: the program ends.
+    void programEnding();
 
 protected:
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();
     void Timer1Timer();
-    bool m_exiting = false;
+    QToolButton *toolButton(const QString &name, int left, const QString &caption, const QString &glyph);
+    bool m_shown = false;
 };
 
-// Each module enables and connects its own menu entries and tool buttons.
+// Set by the four commands of "&Ayarlar" before the bulk-clearing window opens, which
+// reads it: 1 one class with its members, 2 the whole database, 3 the book table,
+// 4 all members with classes and titles.
+int &clearingMode();
+
+// The windows that live for the whole run, created hidden after the login, in order.
+// Each module adds its window here as it is built.
+void createWholeRunWindows(TfrmAna &ana);
+
+// Each module enables and connects its own menu entries and tool buttons (a tool button
+// is wired like the menu entry whose command it shares).
 void wireCatalogueCommands(TfrmAna &ana);
 void wireMemberCommands(TfrmAna &ana);
 void wireCirculationCommands(TfrmAna &ana);

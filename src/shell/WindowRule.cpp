@@ -27,6 +27,9 @@ void showAsChild(QWidget *w, bool mdiChild)
         QMdiSubWindow *sub = mdiArea()->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowIcon(w->windowIcon());
+        // A window that closes itself (its "Kapat" button) takes its frame along. Safe
+        // also while the frame itself is being deleted: its pending deletion is dropped.
+        QObject::connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
         sub->show();
         return;
     }

@@ -276,9 +276,11 @@ void TDM::Yukle()
         }
     }
     try {
+        // QSinif and Qkate count every loan ever made: seconds on a large library, so
+        // the statistics window opens them when it needs them, not the start-up.
         const QList<data::Dataset *> opened = {TKitap, Tayarlar, TKategori, Tizler, Tuyeler, TSinif, TOdunc, TUser,
                                                TCeza, THasarlayan, TDolap, TUnvan, TPara, TArsiv, TKayip, TTempB,
-                                               TTempM, QRapor, QKategori, QCeza, QSinif, Qkate, Quyee};
+                                               TTempM, QRapor, QKategori, QCeza, Quyee};
         for (data::Dataset *ds : opened)
             ds->open();
         const QList<data::Dataset *> closed = {QKSor, QOver2, QOVer, QUye, QKitap, QHasar, QKayip, QCeza};

@@ -38,28 +38,7 @@ TfrmKitapEkle::TfrmKitapEkle(QWidget *parent)
     lay->setContentsMargins(0, 0, 0, 6);
     lay->setSpacing(4);
 
-    auto *header = new QWidget(this);
-    header->setObjectName(QStringLiteral("Panel1"));
-    header->setAutoFillBackground(true);
-    QPalette pal = header->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    header->setPalette(pal);
-    header->setFixedHeight(44);
-    auto *hl = new QHBoxLayout(header);
-    hl->setContentsMargins(8, 4, 8, 4);
-    auto *picture = new QLabel(header);
-    picture->setPixmap(QIcon(QStringLiteral(":/img/tb_kitap.svg")).pixmap(32, 32));
-    picture->setFixedSize(32, 32);
-    hl->addWidget(picture);
-    Baslik = new QLabel(modeTitle, header);
-    Baslik->setObjectName(QStringLiteral("Baslik"));
-    QFont f = Baslik->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.25);
-    Baslik->setFont(f);
-    Baslik->setStyleSheet(QStringLiteral("color: #000080;"));
-    hl->addWidget(Baslik, 1);
-    lay->addWidget(header);
+    Baslik = addEntryHeader(this, lay, QStringLiteral(":/img/tb_kitap.svg"), modeTitle);
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(8, 0, 8, 0);

@@ -2,6 +2,9 @@
 #include "data/DBGrid.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBoxLayout>
+#include <QIcon>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -111,3 +114,30 @@ void install(QWidget *window, bool enterMoves, QWidget *cancel)
 void closeOnEscape(QWidget *window) { install(window, false, nullptr); }
 
 void enterMovesFocus(QWidget *dialog, QWidget *cancelButton) { install(dialog, true, cancelButton); }
+
+QLabel *addEntryHeader(QWidget *window, QVBoxLayout *layout, const QString &picture, const QString &title)
+{
+    auto *header = new QWidget(window);
+    header->setObjectName(QStringLiteral("Panel1"));
+    header->setAutoFillBackground(true);
+    QPalette pal = header->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    header->setPalette(pal);
+    header->setFixedHeight(44);
+    auto *hl = new QHBoxLayout(header);
+    hl->setContentsMargins(8, 4, 8, 4);
+    auto *image = new QLabel(header);
+    image->setPixmap(QIcon(picture).pixmap(32, 32));
+    image->setFixedSize(32, 32);
+    hl->addWidget(image);
+    auto *caption = new QLabel(title, header);
+    caption->setObjectName(QStringLiteral("Baslik"));
+    QFont f = caption->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.25);
+    caption->setFont(f);
+    caption->setStyleSheet(QStringLiteral("color: #000080;"));
+    hl->addWidget(caption, 1);
+    layout->addWidget(header);
+    return caption;
+}

@@ -26,3 +26,9 @@ void titleClickSort(data::DBGrid *grid, data::Dataset *ds, const QString &base, 
 // next control. Both see the keys before their controls.
 void closeOnEscape(QWidget *window);
 void enterMovesFocus(QWidget *dialog, QWidget *cancelButton = nullptr);
+
+// The white band at the top of an entry window: its picture and its bold navy title
+// (returned, so the window can change it with the mode).
+class QLabel;
+class QVBoxLayout;
+QLabel *addEntryHeader(QWidget *window, QVBoxLayout *layout, const QString &picture, const QString &title);

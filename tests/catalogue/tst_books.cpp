@@ -1,3 +1,4 @@
+#include "WindowTests.h"
 #include "TestDb.h"
 #include "catalogue/TFAyBarkod.h"
 #include "catalogue/TFKDuzelt.h"
@@ -13,43 +14,15 @@
 
 using msg::Kind;
 
-namespace {
-template <class W> void closeIfOpen()
-{
-    if (W *w = windowRef<W>()) {
-        w->close();
-        delete w;
-    }
-}
+using namespace windowtests;
 
+namespace {
 void closeAll()
 {
     closeIfOpen<TfrmKitapEkle>();
     closeIfOpen<TFKDuzelt>();
     closeIfOpen<TfrmKListe>();
     closeIfOpen<TFAyBarkod>();
-}
-
-// Lets the change events of committed statements arrive before the case goes on.
-void settle() { QTest::qWait(60); }
-
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-void choose(data::DBLookupComboBox *box, int id)
-{
-    const int i = box->findData(id);
-    QVERIFY2(i >= 0, qPrintable(QString::number(id)));
-    box->setCurrentIndex(i);
-    emit box->activated(i);
-}
-
-QStringList column(data::Dataset *ds, const QString &field)
-{
-    ds->fetchAll();
-    QStringList out;
-    for (int r = 0; r < ds->rowCount(); ++r)
-        out << ds->value(r, ds->fieldIndex(field)).toString();
-    return out;
 }
 
 QString sqlValue(const QString &v) { return v == "<null>" ? QString("NULL") : SqlQuoted(v); }

@@ -1,3 +1,4 @@
+#include "WindowTests.h"
 #include "TestDb.h"
 #include "catalogue/Pickers.h"
 #include "catalogue/TFKategori.h"
@@ -18,6 +19,8 @@
 #include <functional>
 
 using msg::Kind;
+
+using namespace windowtests;
 
 namespace {
 
@@ -53,17 +56,6 @@ void click(QWidget *window, const QString &button)
     auto *b = window->findChild<QAbstractButton *>(button);
     QVERIFY2(b, qPrintable(button));
     b->click();
-}
-
-// Lets the change events of committed set-up statements arrive before the case goes on.
-void settle() { QTest::qWait(60); }
-
-template <class W> void closeIfOpen()
-{
-    if (W *w = windowRef<W>()) {
-        w->close();
-        delete w;
-    }
 }
 
 void closeAll()

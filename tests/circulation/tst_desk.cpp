@@ -1,3 +1,4 @@
+#include "WindowTests.h"
 #include "TestDb.h"
 #include "circulation/Lending.h"
 #include "circulation/TFAnaOdun.h"
@@ -15,27 +16,10 @@
 
 using msg::Kind;
 
+using namespace windowtests;
+
 namespace {
-template <class W> void closeIfOpen()
-{
-    if (W *w = windowRef<W>()) {
-        w->close();
-        delete w;
-    }
-}
-
-void settle() { QTest::qWait(40); }
-
 QString sqlDate(const QDate &d) { return QStringLiteral("DATE '%1'").arg(d.toString(QStringLiteral("yyyy-MM-dd"))); }
-
-QStringList column(data::Dataset *ds, const QString &field)
-{
-    ds->fetchAll();
-    QStringList out;
-    for (int r = 0; r < ds->rowCount(); ++r)
-        out << ds->value(r, ds->fieldIndex(field)).toString();
-    return out;
-}
 
 const QDate kDay(2013, 1, 13);
 }

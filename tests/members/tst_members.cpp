@@ -1,3 +1,4 @@
+#include "WindowTests.h"
 #include "TestDb.h"
 #include "catalogue/TFSinif.h"
 #include "catalogue/TFUnvan.h"
@@ -14,15 +15,9 @@
 
 using msg::Kind;
 
-namespace {
-template <class W> void closeIfOpen()
-{
-    if (W *w = windowRef<W>()) {
-        w->close();
-        delete w;
-    }
-}
+using namespace windowtests;
 
+namespace {
 void closeAll()
 {
     closeIfOpen<TFOdunc2>();
@@ -32,24 +27,6 @@ void closeAll()
     closeIfOpen<TFUyeList>();
 }
 
-void settle() { QTest::qWait(60); }
-
-void choose(data::DBLookupComboBox *box, int id)
-{
-    const int i = box->findData(id);
-    QVERIFY2(i >= 0, qPrintable(QString::number(id)));
-    box->setCurrentIndex(i);
-    emit box->activated(i);
-}
-
-QStringList column(data::Dataset *ds, const QString &field)
-{
-    ds->fetchAll();
-    QStringList out;
-    for (int r = 0; r < ds->rowCount(); ++r)
-        out << ds->value(r, ds->fieldIndex(field)).toString();
-    return out;
-}
 }
 
 class TestMembers : public QObject {

@@ -1,0 +1,45 @@
+#pragma once
+#include "data/DBControls.h"
+#include "data/Dataset.h"
+#include "shell/WindowRule.h"
+#include <QCoreApplication>
+#include <QEvent>
+#include <QtTest>
+
+// Small pieces the window tests share.
+namespace windowtests {
+
+// Closes and frees a window of the window rule if it is open.
+template <class W> void closeIfOpen()
+{
+    if (W *w = windowRef<W>()) {
+        w->close();
+        delete w;
+    }
+}
+
+// Lets the change events of committed statements arrive before a case goes on.
+inline void settle(int ms = 60) { QTest::qWait(ms); }
+
+inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// Chooses a line of a lookup list as the operator does.
+inline void choose(data::DBLookupComboBox *box, int id)
+{
+    const int i = box->findData(id);
+    QVERIFY2(i >= 0, qPrintable(QString::number(id)));
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+}
+
+// Every value of one column, all rows fetched.
+inline QStringList column(data::Dataset *ds, const QString &field)
+{
+    ds->fetchAll();
+    QStringList out;
+    for (int r = 0; r < ds->rowCount(); ++r)
+        out << ds->value(r, ds->fieldIndex(field)).toString();
+    return out;
+}
+
+}

@@ -578,7 +578,7 @@ bool TFAnaOdun::eventFilter(QObject *o, QEvent *e)
 void TFAnaOdun::rg1Click()
 {
     const int item = rg1Buttons->checkedId();
-    gb1->setTitle(QStringLiteral(" %1 ").arg(kBookCaptions.value(item)));
+    gb1->setTitle(kBookCaptions.value(item));
     if (item < 7) {
         cbbul->hide();
         edbul->show();
@@ -611,7 +611,7 @@ void TFAnaOdun::bkitapbulClick()
 
 void TFAnaOdun::rg2Click()
 {
-    gb2->setTitle(QStringLiteral(" %1 ").arg(kMemberCaptions.value(rg2Buttons->checkedId())));
+    gb2->setTitle(kMemberCaptions.value(rg2Buttons->checkedId()));
 }
 
 void TFAnaOdun::buyebulClick()
@@ -666,7 +666,7 @@ void TFAnaOdun::btnOduncClick()
 
 void TFAnaOdun::rg5Click()
 {
-    gr5->setTitle(QStringLiteral(" %1 ").arg(kReturnItems.value(rg5Buttons->checkedId())));
+    gr5->setTitle(kReturnItems.value(rg5Buttons->checkedId()));
 }
 
 void TFAnaOdun::bkbulClick()
@@ -679,21 +679,37 @@ void TFAnaOdun::bkbulClick()
         DM->QOVer->fetchAll();
 }
 
+// After taking a copy back the focus goes to the page's search box: left on the button,
+// the next scan's Enter would press it and take back whatever loan is current.
+void TFAnaOdun::readyForScan(QLineEdit *box)
+{
+    box->setFocus();
+    box->selectAll();
+}
+
 void TFAnaOdun::BitBtn5Click()
 {
     circulation::returnWithOptionalFine(DM->QOVer);
-    ebul->setFocus();
-    ebul->selectAll();
+    readyForScan(ebul);
 }
 
-void TFAnaOdun::bHasarClick() { circulation::damagedOrLostReturn(DM->QOVer, circulation::Record::Damaged, circulation::Form::BookPage); }
-void TFAnaOdun::BKayipClick() { circulation::damagedOrLostReturn(DM->QOVer, circulation::Record::Lost, circulation::Form::BookPage); }
+void TFAnaOdun::bHasarClick()
+{
+    circulation::damagedOrLostReturn(DM->QOVer, circulation::Record::Damaged, circulation::Form::BookPage);
+    readyForScan(ebul);
+}
+
+void TFAnaOdun::BKayipClick()
+{
+    circulation::damagedOrLostReturn(DM->QOVer, circulation::Record::Lost, circulation::Form::BookPage);
+    readyForScan(ebul);
+}
 
 // ---------------------------------------------------------------- page 6
 
 void TFAnaOdun::rg3Click()
 {
-    gb3->setTitle(QStringLiteral(" %1 ").arg(kMemberCaptions.value(rg3Buttons->checkedId())));
+    gb3->setTitle(kMemberCaptions.value(rg3Buttons->checkedId()));
 }
 
 void TFAnaOdun::bUye2Click()
@@ -706,9 +722,23 @@ void TFAnaOdun::bUye2Click()
         DM->QOver2->fetchAll();
 }
 
-void TFAnaOdun::bUyegerialClick() { circulation::returnWithOptionalFine(DM->QOver2); }
-void TFAnaOdun::bhasar2Click() { circulation::damagedOrLostReturn(DM->QOver2, circulation::Record::Damaged, circulation::Form::MemberPage); }
-void TFAnaOdun::bkayip2Click() { circulation::damagedOrLostReturn(DM->QOver2, circulation::Record::Lost, circulation::Form::MemberPage); }
+void TFAnaOdun::bUyegerialClick()
+{
+    circulation::returnWithOptionalFine(DM->QOver2);
+    readyForScan(euye2);
+}
+
+void TFAnaOdun::bhasar2Click()
+{
+    circulation::damagedOrLostReturn(DM->QOver2, circulation::Record::Damaged, circulation::Form::MemberPage);
+    readyForScan(euye2);
+}
+
+void TFAnaOdun::bkayip2Click()
+{
+    circulation::damagedOrLostReturn(DM->QOver2, circulation::Record::Lost, circulation::Form::MemberPage);
+    readyForScan(euye2);
+}
 
 // ---------------------------------------------------------------- pages 2–5
 

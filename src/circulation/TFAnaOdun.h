@@ -88,6 +88,7 @@ private:
     QWidget *buildListPage(data::DBGrid *&grid, data::Dataset *ds, const QList<data::GridColumn> &columns,
                            QPushButton *&cancel, const QString &cancelName);
     bool search(data::Dataset *ds, const QString &sql);
+    void readyForScan(QLineEdit *box);
     void cancelEntry(const QString &question, data::Command *del, const QString &param, data::Dataset *list,
                      const QString &field);
 };

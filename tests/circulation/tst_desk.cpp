@@ -222,7 +222,7 @@ private slots:
         TFAnaOdun *d = desk();
         msg::Script script;
         findMember(d, 2, "ay");
-        QCOMPARE(d->gb2->title().trimmed(), QString("Adı"));
+        QCOMPARE(d->gb2->title(), QString("Adı"));
         QStringList names = column(DM->QUye, "AD");
         std::sort(names.begin(), names.end());
         QCOMPARE(names, (QStringList{"AYŞE", "Aydın"}));
@@ -264,24 +264,27 @@ private slots:
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("barcode") << 0 << "8690000000026" << QStringList{"İnce Memed"};
-        QTest::newRow("unknown barcode") << 0 << "1" << QStringList{};
-        QTest::newRow("title prefix") << 1 << "çal" << QStringList{"Çalıkuşu"};
-        QTest::newRow("second author anywhere") << 2 << "kemal" << QStringList{"İnce Memed"};
-        QTest::newRow("inventory number") << 4 << "d-1" << QStringList{"Çalıkuşu"};
-        QTest::newRow("keyword anywhere") << 6 << "köy" << QStringList{"İnce Memed"};
-        QTest::newRow("category") << 7 << "ROMAN" << QStringList{"İnce Memed"};
-        QTest::newRow("shelf") << 8 << "GENEL" << QStringList{"Çalıkuşu"};
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("barcode") << 0 << "8690000000026" << QStringList{"İnce Memed"} << " Barkod Numarası ";
+        QTest::newRow("unknown barcode") << 0 << "1" << QStringList{} << " Barkod Numarası ";
+        QTest::newRow("title prefix") << 1 << "çal" << QStringList{"Çalıkuşu"} << "Kitap Adı";
+        QTest::newRow("second author anywhere") << 2 << "kemal" << QStringList{"İnce Memed"} << "Yazar";
+        QTest::newRow("inventory number") << 4 << "d-1" << QStringList{"Çalıkuşu"} << "Demirbaş No";
+        QTest::newRow("ISBN prefix") << 5 << "978975" << QStringList{"Çalıkuşu"} << "ISBN numarası";
+        QTest::newRow("keyword anywhere") << 6 << "köy" << QStringList{"İnce Memed"} << "Anahtar Sözcük";
+        QTest::newRow("category") << 7 << "ROMAN" << QStringList{"İnce Memed"} << "Kategori";
+        QTest::newRow("shelf") << 8 << "GENEL" << QStringList{"Çalıkuşu"} << "Dolap Adı";
     }
     void bookFinder()
     {
         QFETCH(int, item);
         QFETCH(QString, text);
         QFETCH(QStringList, found);
+        QFETCH(QString, caption);
         db->exec({"INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (2, 'Roman', '0002')",
                   "INSERT INTO DOLAP (DOLAPID, DOLAPADI) VALUES (2, 'A Rafı')",
-                  "INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, DEMIRBASNO, BARKODNO, KATEGORIID, DOLAPID, PARAID) "
-                  "VALUES (1, 'Çalıkuşu', 'Reşat Nuri', 'D-1', '8690000000019', 1, 1, 1)",
+                  "INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, DEMIRBASNO, ISBN, BARKODNO, KATEGORIID, DOLAPID, PARAID) "
+                  "VALUES (1, 'Çalıkuşu', 'Reşat Nuri', 'D-1', '9789750718533', '8690000000019', 1, 1, 1)",
                   "INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, YAZAR2, KONUSU, BARKODNO, KATEGORIID, DOLAPID, PARAID) "
                   "VALUES (2, 'İnce Memed', 'Yaşar', 'Yaşar Kemal', 'eşkıya, köy, dağ', '8690000000026', 2, 2, 1)"});
         settle();
@@ -289,6 +292,7 @@ private slots:
         DM->TDolap->requery();
         TFAnaOdun *d = desk();
         d->setItem(d->rg1Buttons, item);
+        QCOMPARE(d->gb1->title(), caption);
         if (item >= 7) {
             QVERIFY(d->edbul->isHidden());
             QVERIFY(!d->cbbul->isHidden());
@@ -312,10 +316,12 @@ private slots:
         QTest::addColumn<bool>("answer");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("3 days at 0.5") << "0.5" << 3 << true << "1,5" << "1.5";
-        QTest::newRow("10 days at 2") << "2" << 10 << true << "20" << "20";
-        QTest::newRow("fine refused") << "0.5" << 3 << false << "" << "";
-        QTest::newRow("on the due date") << "0.5" << 0 << false << "" << "";
+        QTest::addColumn<bool>("memberPage");
+        QTest::newRow("3 days at 0.5") << "0.5" << 3 << true << "1,5" << "1.5" << false;
+        QTest::newRow("10 days at 2") << "2" << 10 << true << "20" << "20" << false;
+        QTest::newRow("fine refused") << "0.5" << 3 << false << "" << "" << false;
+        QTest::newRow("on the due date") << "0.5" << 0 << false << "" << "" << false;
+        QTest::newRow("member page, 3 days at 0.5") << "0.5" << 3 << true << "1,5" << "1.5" << true;
     }
     void returnWithFine()
     {
@@ -324,19 +330,25 @@ private slots:
         QFETCH(bool, answer);
         QFETCH(QString, shown);
         QFETCH(QString, stored);
+        QFETCH(bool, memberPage);
         addTitle(5, 15, daily, 3);
         addMember(10, "Ali", "Kaya", "100", 5);
         addBook(1, "Çalıkuşu", "8690000000019");
         addLoan(10, 1, kDay.addDays(-late));
         settle();
         TFAnaOdun *d = desk();
-        d->PgOdunc->setCurrentIndex(1);
-        QTest::keyClicks(d->ebul, "8690000000019");
-        QTest::keyClick(d->ebul, Qt::Key_Return);
-        QCOMPARE(DM->QOVer->rowCount(), 1);
+        d->PgOdunc->setCurrentIndex(memberPage ? 6 : 1);
+        QLineEdit *box = memberPage ? d->euye2 : d->ebul;
+        data::Dataset *list = memberPage ? DM->QOver2 : DM->QOVer;
+        QTest::keyClicks(box, memberPage ? "100" : "8690000000019");
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(list->rowCount(), 1);
         msg::Script script;
         script.answer(answer);
-        d->bgerial->click();
+        QPushButton *b = memberPage ? d->buyegerial : d->bgerial;
+        b->setFocus();
+        b->click();
+        QCOMPARE(d->focusWidget(), box);
         if (late == 0) {
             QVERIFY(script.shown().isEmpty());
         } else {
@@ -355,7 +367,7 @@ private slots:
             QCOMPARE(count("SELECT COUNT(*) FROM CEZA"), 0);
         }
         QCOMPARE(openLoans(1), 0);
-        QCOMPARE(DM->QOVer->rowCount(), 0);
+        QCOMPARE(list->rowCount(), 0);
     }
 
     // Both forms of the damaged (and lost) return over every line of the outcome table.
@@ -412,7 +424,10 @@ private slots:
             script.answer(fineYes);
         script.answer(recordYes);
         QPushButton *b = memberPage ? (lost ? d->bkayip2 : d->bhasar2) : (lost ? d->BKayip : d->bHasar);
+        b->setFocus();
         b->click();
+        // the next scan goes to the search box, not to the button
+        QCOMPARE(d->focusWidget(), memberPage ? d->euye2 : d->ebul);
         const QString question = lost ? "Bu Kitap KAYBEDİLENLER listesine eklenecek emin misiniz?"
                                       : "Kitap HASARLAYANLAR listesine eklenecek emin misiniz?";
         QVERIFY(script.texts().contains(question));
@@ -711,7 +726,7 @@ private slots:
         d->rg2Buttons->button(4)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(d->rg2Buttons->checkedId(), 4);
-        QCOMPARE(d->gb2->title().trimmed(), QString("Üye Barkod No"));
+        QCOMPARE(d->gb2->title(), QString("Üye Barkod No"));
         d->edbul->setFocus();
 
         msg::Script script;

@@ -632,6 +632,12 @@ void TFAnaOdun::btnOduncClick()
         msg::warning(QStringLiteral("Lütfen bir Kitap ve Üye seçiniz"), QStringLiteral("Uyarı"));
         return;
     }
+    // Whatever the outcome, the next book comes from the scanner: left on this button, a
+    // scan's Enter would offer the same loan again.
+    struct Refocus {
+        TFAnaOdun *desk;
+        ~Refocus() { desk->readyForScan(desk->edbul); }
+    } refocus{this};
     const circulation::Copy copy = circulation::copyFrom(books);
     const circulation::Member member = circulation::memberFrom(members);
     circulation::Check check;
@@ -649,9 +655,6 @@ void TFAnaOdun::btnOduncClick()
         return;
     switch (circulation::writeLoan(*DM, copy, member, currentSession().userId.toInt())) {
     case circulation::WriteResult::Written:
-        // the next book comes from the scanner
-        edbul->setFocus();
-        edbul->selectAll();
         break;
     case circulation::WriteResult::AlreadyLent:
         msg::warning(QStringLiteral("Bu kitap başka kullanıcıya verilmiş!"), QStringLiteral("Uyarı"));
@@ -679,8 +682,8 @@ void TFAnaOdun::bkbulClick()
         DM->QOVer->fetchAll();
 }
 
-// After taking a copy back the focus goes to the page's search box: left on the button,
-// the next scan's Enter would press it and take back whatever loan is current.
+// After a lend or a return the focus goes to the page's search box: left on the button,
+// the next scan's Enter would press it again.
 void TFAnaOdun::readyForScan(QLineEdit *box)
 {
     box->setFocus();

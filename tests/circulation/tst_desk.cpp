@@ -139,12 +139,15 @@ private slots:
         findMember(d, 0, "100");
         const int loansBefore = count("SELECT COUNT(*) FROM ODUNC");
         msg::Script script;
+        d->btnOdunc->setFocus();
         d->btnOdunc->click();
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(script.shown()[0].kind, Kind::Warning);
         QCOMPARE(script.shown()[0].title, title);
         QCOMPARE(script.lastText(), text);
         QCOMPARE(count("SELECT COUNT(*) FROM ODUNC"), loansBefore);
+        // the next scan goes to the book box, not to the lend button
+        QCOMPARE(d->focusWidget(), d->edbul);
     }
 
     // The due date is the lending day plus the title's SURE, across a year end too; the row
@@ -201,13 +204,16 @@ private slots:
         QCOMPARE(script.texts(), QStringList{"Bu kitap başka kullanıcıya verilmiş!"});
         QCOMPARE(count("SELECT COUNT(*) FROM ODUNC"), 1);
 
-        // answering No writes nothing
+        // answering No writes nothing, and a scan's Enter cannot offer that loan again
         addBook(2, "Yaban", "8690000000026");
         findBook(d, "8690000000026");
         script.clear();
+        d->btnOdunc->setFocus();
         d->btnOdunc->click();
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM ODUNC"), 1);
+        QCOMPARE(d->focusWidget(), d->edbul);
+        QCOMPARE(d->edbul->selectedText(), QString("8690000000026"));
     }
 
     // Names match by Turkish prefix; a member not found may be added; with no member the

@@ -627,17 +627,17 @@ void TFAnaOdun::buyebulClick()
 
 void TFAnaOdun::btnOduncClick()
 {
-    data::Dataset *books = DM->QKitap, *members = DM->QUye;
-    if (!hasRow(books) || !hasRow(members)) {
-        msg::warning(QStringLiteral("Lütfen bir Kitap ve Üye seçiniz"), QStringLiteral("Uyarı"));
-        return;
-    }
     // Whatever the outcome, the next book comes from the scanner: left on this button, a
     // scan's Enter would offer the same loan again.
     struct Refocus {
         TFAnaOdun *desk;
         ~Refocus() { desk->readyForScan(desk->edbul); }
     } refocus{this};
+    data::Dataset *books = DM->QKitap, *members = DM->QUye;
+    if (!hasRow(books) || !hasRow(members)) {
+        msg::warning(QStringLiteral("Lütfen bir Kitap ve Üye seçiniz"), QStringLiteral("Uyarı"));
+        return;
+    }
     const circulation::Copy copy = circulation::copyFrom(books);
     const circulation::Member member = circulation::memberFrom(members);
     circulation::Check check;
@@ -686,6 +686,10 @@ void TFAnaOdun::bkbulClick()
 // the next scan's Enter would press it again.
 void TFAnaOdun::readyForScan(QLineEdit *box)
 {
+    if (box == edbul && edbul->isHidden()) {   // searching by category or shelf
+        cbbul->setFocus();
+        return;
+    }
     box->setFocus();
     box->selectAll();
 }

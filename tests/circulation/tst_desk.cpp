@@ -311,6 +311,12 @@ private slots:
             QTest::keyClick(d->edbul, Qt::Key_Return);
         }
         QCOMPARE(column(DM->QKitap, "KITAPADI"), found);
+        // after the lend button (here refused: no member) the focus is in the visible book input
+        msg::Script script;
+        d->btnOdunc->setFocus();
+        d->btnOdunc->click();
+        QCOMPARE(script.texts(), QStringList{"Lütfen bir Kitap ve Üye seçiniz"});
+        QCOMPARE(d->focusWidget(), item >= 7 ? static_cast<QWidget *>(d->cbbul) : d->edbul);
     }
 
     // A late copy: the fine is days × the title's daily fine, shown with a comma, stored

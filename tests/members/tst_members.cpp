@@ -394,6 +394,7 @@ private slots:
         frame.resize(900, 600);
         frame.show();
         mdiArea() = area;
+        const auto restore = qScopeGuard([] { mdiArea() = nullptr; });
         TFUyeList *list = openWindow<TFUyeList>(true);
         list->spEkle->click();
         TFUyeEkle *dlg = windowRef<TFUyeEkle>();
@@ -410,7 +411,6 @@ private slots:
         QVERIFY((title ? dlg->DBEdit5 : dlg->DBEdit4)->hasFocus());
         dlg->Biptal->click();
         closeAll();
-        mdiArea() = nullptr;
     }
 
     void keyboardOnly()

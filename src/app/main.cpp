@@ -1,6 +1,7 @@
 // DAVRIK start-up: splash, data module, main window with the login inside its creation,
 // the windows of the whole run, then the message loop with the main window maximised.
 #include "common/Application.h"
+#include "common/Messages.h"
 #include "common/Resources.h"
 #include "data/Database.h"
 #include "data/TDM.h"
@@ -94,7 +95,7 @@ int main(int argc, char **argv)
     app.processEvents();
 
     // 2., 3. The application title (the caption of plain message boxes).
-    QApplication::setApplicationDisplayName(QStringLiteral("DAVRIK Kütüphane Otomasyon Sistemi"));
+    msg::applicationTitle() = QStringLiteral("DAVRIK Kütüphane Otomasyon Sistemi");
 
     // 4. The data module: connects and opens the shared datasets; reports its own failures.
     TDM dm;

@@ -115,6 +115,15 @@ bool pick(data::Dataset *target, const QString &targetField, data::Dataset *list
     return true;
 }
 
+void focusEntryBox(QWidget *box)
+{
+    if (!box)
+        return;
+    // Focus given to a box in a window behind the main window would stay out of sight.
+    bringToFront(box->window());
+    box->setFocus();
+}
+
 void liftAboveModal(QWidget *w)
 {
     if (w->isWindow() && w->windowModality() == Qt::ApplicationModal) {

@@ -35,6 +35,11 @@ bool confirmDelete(int id, const QString &protectedText, data::Command *inUse, c
 // Refuses (with its message) when nothing is being entered or the list is empty.
 bool pick(data::Dataset *target, const QString &targetField, data::Dataset *list, const QString &listKey);
 
+// After a pick: the focus goes on to the given box of the entry window, which is a
+// window of its own and is brought back to the front. Called after the list has closed:
+// closing a child window activates the main window again.
+void focusEntryBox(QWidget *box);
+
 // A window opened while a modal window is active (a picker opened from the member
 // dialog that the loan desk shows modally) would be blocked by it; such a window is
 // shown as a modal window of its own instead, above the one that opened it.

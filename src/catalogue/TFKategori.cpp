@@ -150,9 +150,8 @@ void TFKategori::spSecClick()
 {
     if (!refwin::pick(DM->TKitap, QStringLiteral("KATEGORIID"), DM->QKategori, QStringLiteral("KATEGORIID")))
         return;
-    if (QWidget *box = bookPublicationDateBox())
-        box->setFocus();
     refwin::closeWindow(this);
+    refwin::focusEntryBox(bookPublicationDateBox());
 }
 
 void TFKategori::SpeedButton8Click() { refwin::closeWindow(this); }

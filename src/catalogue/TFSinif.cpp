@@ -50,9 +50,8 @@ void TFSinif::spSecClick()
 {
     if (!refwin::pick(DM->Tuyeler, QStringLiteral("SINIFID"), DM->TSinif, QStringLiteral("SINIFID")))
         return;
-    if (QWidget *box = memberTcBox())
-        box->setFocus();
     refwin::closeWindow(this);
+    refwin::focusEntryBox(memberTcBox());
 }
 
 void TFSinif::spEkleClick()

@@ -57,9 +57,8 @@ void TFUnvan::spSecClick()
 {
     if (!refwin::pick(DM->Tuyeler, QStringLiteral("UNVAN_ID"), DM->TUnvan, QStringLiteral("UNVAN_ID")))
         return;
-    if (QWidget *box = memberPhoneBox())
-        box->setFocus();
     refwin::closeWindow(this);
+    refwin::focusEntryBox(memberPhoneBox());
 }
 
 void TFUnvan::spEkleClick()

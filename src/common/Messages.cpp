@@ -8,6 +8,12 @@ namespace msg {
 
 static Script *g_script = nullptr;
 
+QString &applicationTitle()
+{
+    static QString title;
+    return title;
+}
+
 Script::Script() : m_previous(g_script) { g_script = this; }
 Script::~Script() { g_script = m_previous; }
 
@@ -45,10 +51,10 @@ static QMessageBox::StandardButton show(QMessageBox::Icon icon, const QString &t
 void showMessage(const QString &text)
 {
     if (g_script) {
-        record(Kind::Plain, text, QApplication::applicationDisplayName());
+        record(Kind::Plain, text, applicationTitle());
         return;
     }
-    show(QMessageBox::NoIcon, text, QApplication::applicationDisplayName(), QMessageBox::Ok);
+    show(QMessageBox::NoIcon, text, applicationTitle(), QMessageBox::Ok);
 }
 
 void information(const QString &text, const QString &title)

@@ -8,6 +8,10 @@ namespace msg {
 
 enum class Kind { Plain, Information, Warning, Question, Error };
 
+// The application title: the caption of plain messages. Kept here rather than as Qt's
+// display name, which the window system would append to every window's caption.
+QString &applicationTitle();
+
 struct Shown {
     Kind kind;
     QString title;

@@ -74,10 +74,10 @@ Tfrmsifre::Tfrmsifre(QWidget *parent)
     btnVazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
     btnVazgec->setObjectName(QStringLiteral("btnVazgec"));
     btnVazgec->setGeometry(128, 154, 78, 28);
-    btnVazgec->setAutoDefault(false);
     btnTamam = new QPushButton(QStringLiteral("Tamam"), this);
     btnTamam->setObjectName(QStringLiteral("btnTamam"));
     btnTamam->setGeometry(210, 154, 78, 28);
+    // Enter presses "Tamam", unless a button has the focus: then it presses that one.
     btnTamam->setDefault(true);
 
     // The same operators, index for index, for the digest, the level and the id.

@@ -11,6 +11,8 @@
 #include "shell/ListHabits.h"
 #include "shell/WindowRule.h"
 #include <QHeaderView>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QtTest>
 
 using msg::Kind;
@@ -372,6 +374,43 @@ private slots:
         QTimer::singleShot(0, [] { windowRef<TFUyeEkle>()->Biptal->click(); });
         QVERIFY(!addMemberThroughEntryDialog());
         QCOMPARE(count("SELECT COUNT(*) FROM UYELER"), 1);
+    }
+
+    // From the member list the entry window is a window of its own and the pickers open
+    // inside the main window: "Seç" brings the entry window back with the focus in the
+    // box after the one picked (TC number after the class, telephone after the title).
+    void pickerReturnsToEntryWindow_data()
+    {
+        QTest::addColumn<bool>("title");
+        QTest::newRow("class") << false;
+        QTest::newRow("title") << true;
+    }
+    void pickerReturnsToEntryWindow()
+    {
+        QFETCH(bool, title);
+        QMainWindow frame;
+        auto *area = new QMdiArea(&frame);
+        frame.setCentralWidget(area);
+        frame.resize(900, 600);
+        frame.show();
+        mdiArea() = area;
+        const auto restore = qScopeGuard([] { mdiArea() = nullptr; });
+        TFUyeList *list = openWindow<TFUyeList>(true);
+        list->spEkle->click();
+        TFUyeEkle *dlg = windowRef<TFUyeEkle>();
+        QVERIFY(dlg);
+        (title ? dlg->SpeedButton2 : dlg->SpeedButton1)->click();
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        if (title)
+            QTest::keyClick(windowRef<TFUnvan>()->DBGrid1, Qt::Key_Return);
+        else
+            QTest::keyClick(windowRef<TFSinif>()->DBGrid1, Qt::Key_Return);
+        QCOMPARE(DM->Tuyeler->field(title ? "UNVAN_ID" : "SINIFID").toInt(), 1);
+        QTRY_VERIFY(dlg->isActiveWindow());
+        QVERIFY((title ? dlg->DBEdit5 : dlg->DBEdit4)->hasFocus());
+        dlg->Biptal->click();
+        closeAll();
     }
 
     void keyboardOnly()

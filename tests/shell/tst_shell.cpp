@@ -464,20 +464,21 @@ private slots:
     }
 
     // Before any attempt the close box ends the program; after a rejected attempt it does
-    // nothing, and "Vazgeç" (or Escape) still ends it.
+    // nothing, and "Vazgeç" (clicked, by Escape, or by Enter while it has the focus) still ends it.
     void loginCloseBox_data()
     {
         QTest::addColumn<bool>("rejectFirst");
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("close box at once") << false << false;
-        QTest::newRow("after a rejected attempt, Vazgeç") << true << false;
-        QTest::newRow("after a rejected attempt, Escape") << true << true;
+        QTest::addColumn<QString>("way");
+        QTest::newRow("close box at once") << false << "";
+        QTest::newRow("after a rejected attempt, Vazgeç") << true << "click";
+        QTest::newRow("after a rejected attempt, Escape") << true << "escape";
+        QTest::newRow("after a rejected attempt, Enter on Vazgeç") << true << "enter";
     }
 
     void loginCloseBox()
     {
         QFETCH(bool, rejectFirst);
-        QFETCH(bool, escape);
+        QFETCH(QString, way);
         db->reset();
         DM->TUser->requery();
         Tfrmsifre dlg;
@@ -490,10 +491,14 @@ private slots:
             dlg.close();
             QVERIFY(dlg.isVisible());
             QVERIFY(!dlg.terminated());
-            if (escape)
+            if (way == "escape") {
                 QTest::keyClick(dlg.EdPass, Qt::Key_Escape);
-            else
+            } else if (way == "enter") {
+                dlg.btnVazgec->setFocus();
+                QTest::keyClick(dlg.btnVazgec, Qt::Key_Return);
+            } else {
                 dlg.btnVazgec->click();
+            }
         } else {
             dlg.close();
         }

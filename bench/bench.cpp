@@ -62,7 +62,10 @@ qint64 rssBytes()
 // The raw engine: prepare, open, fetch into one buffer, nothing kept.
 struct RawResult { double firstMs = 0, allMs = 0; qint64 rows = 0, textBytes = 0; };
 
-RawResult rawQuery(fb::Transaction &tr, const QString &sql, const QList<QDate> &dateParams = {}, int firstScreen = 100)
+// With stopAtFirstScreen the cursor is closed after the first screen, as a search that
+// opens a grid does; otherwise every row is fetched.
+RawResult rawQuery(fb::Transaction &tr, const QString &sql, const QList<QDate> &dateParams = {}, int firstScreen = 100,
+                   bool stopAtFirstScreen = false)
 {
     RawResult r;
     QElapsedTimer e;
@@ -96,8 +99,11 @@ RawResult rawQuery(fb::Transaction &tr, const QString &sql, const QList<QDate> &
     while (rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) {
         for (unsigned off : varying)
             r.textBytes += *reinterpret_cast<unsigned short *>(buf.data() + off);
-        if (++r.rows == firstScreen)
+        if (++r.rows == firstScreen) {
             r.firstMs = e.nsecsElapsed() / 1e6;
+            if (stopAtFirstScreen)
+                break;
+        }
     }
     if (r.rows < firstScreen)
         r.firstMs = e.nsecsElapsed() / 1e6;
@@ -338,7 +344,7 @@ int main(int argc, char **argv)
                 ds->setSql(s.sql(i++));
                 ds->open();
             });
-            const double r = timeIt([&] { rawQuery(tr, s.sql(j++)); });
+            const double r = timeIt([&] { rawQuery(tr, s.sql(j++), {}, 100, true); });
             report({s.name, p, r, isqlTimes[s.name], QStringLiteral("%1 rows on the first screen").arg(ds->rowCount())});
         }
     }

@@ -243,7 +243,7 @@ void TFKDuzelt::fillChoices(data::Dataset *list, const QString &key, const QStri
 void TFKDuzelt::rg1Click()
 {
     const int item = rg1ItemIndex();
-    gb1->setTitle(u' ' + kCaptions.value(item) + u' ');
+    gb1->setTitle(kCaptions.value(item));
     if (item == Kategori || item == DolapAdi) {
         edbul->hide();
         cbbul->show();

@@ -580,11 +580,15 @@ private slots:
         DM->TKategori->requery();
         DM->TDolap->requery();
         TFKDuzelt *w = openWindow<TFKDuzelt>(false);
+        QCOMPARE(w->gb1->title(), QString(" Barkod Numarası "));   // at start
         w->setRg1ItemIndex(criterion);
+        // the box is captioned with the criterion's own name
+        const QStringList captions = {"Barkod Numarası", "Kitap Adı",      "Yazar",    "Yayınevi", "Demirbaş No",
+                                      "ISBN numarası",   "Anahtar Sözcük", "Kategori", "Dolap Adı"};
+        QCOMPARE(w->gb1->title(), captions[criterion]);
         msg::Script script;
         if (criterion == TFKDuzelt::Kategori || criterion == TFKDuzelt::DolapAdi) {
             QVERIFY(w->cbbul->isVisibleTo(w) && !w->edbul->isVisibleTo(w));
-            QCOMPARE(w->gb1->title().trimmed(), criterion == TFKDuzelt::Kategori ? QString("Kategori") : QString("Dolap Adı"));
             QCOMPARE(w->cbbul->count(), criterion == TFKDuzelt::Kategori ? 3 : 3);
             QCOMPARE(w->cbbul->currentIndex(), -1);
             if (!typed.isEmpty())
@@ -622,7 +626,7 @@ private slots:
         w->rg1Buttons->button(0)->setFocus();
         QTest::keyClick(w->rg1Buttons->button(0), Qt::Key_Down);
         QCOMPARE(w->rg1ItemIndex(), int(TFKDuzelt::KitapAdi));
-        QCOMPARE(w->gb1->title(), QString(" Kitap Adı "));
+        QCOMPARE(w->gb1->title(), QString("Kitap Adı"));
         QVERIFY(w->rg1Buttons->button(1)->hasFocus());
         QTest::keyClicks(w->edbul, "ey");
         QTest::keyClick(w->edbul, Qt::Key_Return);

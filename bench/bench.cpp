@@ -338,13 +338,39 @@ int main(int argc, char **argv)
         };
         for (const S &s : searches) {
             data::Dataset *ds = s.member ? static_cast<data::Dataset *>(dm.QUye) : dm.QKitap;
-            int i = 0, j = 0;
-            const double p = timeIt([&] {
-                ds->close();
-                ds->setSql(s.sql(i++));
-                ds->open();
-            });
-            const double r = timeIt([&] { rawQuery(tr, s.sql(j++), {}, 100, true); });
+            // Program and raw engine search for the same value back to back, taking turns
+            // at going first, so neither gains from pages the other has just read.
+            QList<double> pt, rt;
+            for (int i = 0; i <= g_runs; ++i) {
+                const QString sql = s.sql(i);
+                auto program = [&] {
+                    QElapsedTimer e;
+                    e.start();
+                    ds->close();
+                    ds->setSql(sql);
+                    ds->open();
+                    return e.nsecsElapsed() / 1e6;
+                };
+                auto raw = [&] {
+                    QElapsedTimer e;
+                    e.start();
+                    rawQuery(tr, sql, {}, 100, true);
+                    return e.nsecsElapsed() / 1e6;
+                };
+                double a, b;
+                if (i % 2) {
+                    b = raw();
+                    a = program();
+                } else {
+                    a = program();
+                    b = raw();
+                }
+                if (i > 0) {   // the first pair warms up
+                    pt << a;
+                    rt << b;
+                }
+            }
+            const double p = median(pt), r = median(rt);
             report({s.name, p, r, isqlTimes[s.name], QStringLiteral("%1 rows on the first screen").arg(ds->rowCount())});
         }
     }

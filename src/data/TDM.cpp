@@ -276,11 +276,12 @@ void TDM::Yukle()
         }
     }
     try {
-        // QSinif and Qkate count every loan ever made: seconds on a large library, so
-        // the statistics window opens them when it needs them, not the start-up.
+        // Not opened here, though shared: QSinif and Qkate count every loan ever made and
+        // QCeza sorts every fine (seconds each on a large library). Their windows open
+        // them when shown (the desk's fines page re-queries QCeza every time anyway).
         const QList<data::Dataset *> opened = {TKitap, Tayarlar, TKategori, Tizler, Tuyeler, TSinif, TOdunc, TUser,
                                                TCeza, THasarlayan, TDolap, TUnvan, TPara, TArsiv, TKayip, TTempB,
-                                               TTempM, QRapor, QKategori, QCeza, Quyee};
+                                               TTempM, QRapor, QKategori, Quyee};
         for (data::Dataset *ds : opened)
             ds->open();
         const QList<data::Dataset *> closed = {QKSor, QOver2, QOVer, QUye, QKitap, QHasar, QKayip, QCeza};

@@ -29,14 +29,7 @@ TFParaEkle::TFParaEkle(QWidget *parent) : QWidget(parent, Qt::Dialog)
     form->addRow(QStringLiteral("Para Adı"), edpadi);
     lay->addWidget(box);
 
-    bkaydet = new QPushButton(QIcon(QStringLiteral(":/img/ic_kaydet.svg")), QStringLiteral("Kaydet"), this);
-    bkaydet->setObjectName(QStringLiteral("bkaydet"));
-    Biptal = new QPushButton(QIcon(QStringLiteral(":/img/ic_iptal.svg")), QStringLiteral("İptal"), this);
-    Biptal->setObjectName(QStringLiteral("Biptal"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bkaydet);
-    buttons->addWidget(Biptal);
+    QHBoxLayout *buttons = saveCancelRow(this, bkaydet, QStringLiteral("bkaydet"), Biptal);
     lay->addLayout(buttons);
     lay->setSizeConstraint(QLayout::SetFixedSize);
 

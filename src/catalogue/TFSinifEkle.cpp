@@ -25,14 +25,7 @@ TFSinifEkle::TFSinifEkle(QWidget *parent) : QWidget(parent, Qt::Dialog)
     form->addRow(QStringLiteral("Sınıf Adı"), DBEdit1);
     lay->addWidget(box);
 
-    BitBtn1 = new QPushButton(QIcon(QStringLiteral(":/img/ic_kaydet.svg")), QStringLiteral("Kaydet"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    Biptal = new QPushButton(QIcon(QStringLiteral(":/img/ic_iptal.svg")), QStringLiteral("İptal"), this);
-    Biptal->setObjectName(QStringLiteral("Biptal"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(Biptal);
+    QHBoxLayout *buttons = saveCancelRow(this, BitBtn1, QStringLiteral("BitBtn1"), Biptal);
     lay->addLayout(buttons);
     lay->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -64,14 +64,7 @@ TFUnvanEkle::TFUnvanEkle(QWidget *parent) : QWidget(parent, Qt::Dialog)
     setTabOrder(DBEdit2, DBEdit4);
     setTabOrder(DBEdit4, DBEdit3);
 
-    BitBtn1 = new QPushButton(QIcon(QStringLiteral(":/img/ic_kaydet.svg")), QStringLiteral("Kaydet"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    Biptal = new QPushButton(QIcon(QStringLiteral(":/img/ic_iptal.svg")), QStringLiteral("İptal"), this);
-    Biptal->setObjectName(QStringLiteral("Biptal"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(Biptal);
+    QHBoxLayout *buttons = saveCancelRow(this, BitBtn1, QStringLiteral("BitBtn1"), Biptal);
     lay->addLayout(buttons);
     lay->setSizeConstraint(QLayout::SetFixedSize);
     setTabOrder(DBEdit3, BitBtn1);

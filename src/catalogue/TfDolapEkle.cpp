@@ -1,3 +1,4 @@
+#include "shell/ListHabits.h"
 #include "TfDolapEkle.h"
 #include "ReferenceCommon.h"
 #include "common/Messages.h"
@@ -26,16 +27,9 @@ TfDolapEkle::TfDolapEkle(QWidget *parent) : QWidget(parent, Qt::Dialog)
     bl->addWidget(Edit1);
     lay->addWidget(box);
 
-    bkaydet = new QPushButton(QIcon(QStringLiteral(":/img/ic_kaydet.svg")), QStringLiteral("Kaydet"), this);
-    bkaydet->setObjectName(QStringLiteral("bkaydet"));
-    Biptal = new QPushButton(QIcon(QStringLiteral(":/img/ic_iptal.svg")), QStringLiteral("İptal"), this);
-    Biptal->setObjectName(QStringLiteral("Biptal"));
+    QHBoxLayout *buttons = saveCancelRow(this, bkaydet, QStringLiteral("bkaydet"), Biptal);
     bkaydet->setAutoDefault(true);
     Biptal->setAutoDefault(true);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bkaydet);
-    buttons->addWidget(Biptal);
     lay->addLayout(buttons);
     lay->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -132,15 +132,8 @@ TfrmKitapEkle::TfrmKitapEkle(QWidget *parent)
     ckbarkod = new QCheckBox(QStringLiteral("Boş geçilirse otomatik barkod ver."), this);
     ckbarkod->setObjectName(QStringLiteral("ckbarkod"));
     ckbarkod->setChecked(true);
-    BitBtn1 = new QPushButton(QIcon(QStringLiteral(":/img/ic_kaydet.svg")), QStringLiteral("Kaydet"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    Biptal = new QPushButton(QIcon(QStringLiteral(":/img/ic_iptal.svg")), QStringLiteral("İptal"), this);
-    Biptal->setObjectName(QStringLiteral("Biptal"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ckbarkod);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(Biptal);
+    QHBoxLayout *buttons = saveCancelRow(this, BitBtn1, QStringLiteral("BitBtn1"), Biptal);
+    buttons->insertWidget(0, ckbarkod);
     left->addLayout(buttons);
     body->addLayout(left, 3);
 

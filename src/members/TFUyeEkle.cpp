@@ -71,15 +71,8 @@ TFUyeEkle::TFUyeEkle(QWidget *parent)
     lay->addLayout(grid);
     lay->addStretch();
 
-    BitBtn1 = new QPushButton(QIcon(QStringLiteral(":/img/ic_kaydet.svg")), QStringLiteral("Kaydet"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    Biptal = new QPushButton(QIcon(QStringLiteral(":/img/ic_iptal.svg")), QStringLiteral("İptal"), this);
-    Biptal->setObjectName(QStringLiteral("Biptal"));
-    auto *buttons = new QHBoxLayout;
+    QHBoxLayout *buttons = saveCancelRow(this, BitBtn1, QStringLiteral("BitBtn1"), Biptal);
     buttons->setContentsMargins(10, 0, 10, 0);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(Biptal);
     lay->addLayout(buttons);
 
     QWidget *order[] = {DBEdit1, DBEdit2, DBEdit3, DBLookupComboBox1, DBEdit4, DBLookupComboBox2,

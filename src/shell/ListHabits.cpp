@@ -141,3 +141,16 @@ QLabel *addEntryHeader(QWidget *window, QVBoxLayout *layout, const QString &pict
     layout->addWidget(header);
     return caption;
 }
+
+QHBoxLayout *saveCancelRow(QWidget *window, QPushButton *&save, const QString &saveName, QPushButton *&cancel)
+{
+    save = new QPushButton(QIcon(QStringLiteral(":/img/ic_kaydet.svg")), QStringLiteral("Kaydet"), window);
+    save->setObjectName(saveName);
+    cancel = new QPushButton(QIcon(QStringLiteral(":/img/ic_iptal.svg")), QStringLiteral("İptal"), window);
+    cancel->setObjectName(QStringLiteral("Biptal"));
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(save);
+    row->addWidget(cancel);
+    return row;
+}

@@ -32,3 +32,9 @@ void enterMovesFocus(QWidget *dialog, QWidget *cancelButton = nullptr);
 class QLabel;
 class QVBoxLayout;
 QLabel *addEntryHeader(QWidget *window, QVBoxLayout *layout, const QString &picture, const QString &title);
+
+// The "Kaydet" and "İptal" buttons of an entry window, right-aligned in a row that the
+// window adds to its layout (and may put more into, on the left).
+class QHBoxLayout;
+class QPushButton;
+QHBoxLayout *saveCancelRow(QWidget *window, QPushButton *&save, const QString &saveName, QPushButton *&cancel);

@@ -100,6 +100,11 @@ int main(int argc, char **argv)
     // 4. The data module: connects and opens the shared datasets; reports its own failures.
     TDM dm;
     dm.Yukle();
+    if (dm.databaseInUse()) {
+        // another copy holds the embedded file; Yukle has said so, and a login could only be cancelled
+        delete splash;
+        return 1;
+    }
 
     // 5. The main window; its creation destroys the splash and runs the login.
     TfrmAna ana;

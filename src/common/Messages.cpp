@@ -1,5 +1,6 @@
 #include "Messages.h"
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -34,18 +35,34 @@ bool record(Kind kind, const QString &text, const QString &title)
     return g_script->m_answers.isEmpty() ? false : g_script->m_answers.takeFirst();
 }
 
+std::unique_ptr<QMessageBox> makeBox(QMessageBox::Icon icon, const QString &text, const QString &title,
+                                     QMessageBox::StandardButtons buttons)
+{
+    auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, QApplication::activeWindow());
+    if (buttons & QMessageBox::Yes) {
+        box->button(QMessageBox::Yes)->setText(QStringLiteral("&Evet"));
+        box->button(QMessageBox::No)->setText(QStringLiteral("&Hayır"));
+        box->setDefaultButton(QMessageBox::Yes);
+    } else {
+        box->button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
+    }
+    // The dots of Ü, Ö, İ rise above the font's ascent in common fonts (DejaVu Sans).
+    // Selectable text is drawn as a document clipped to its first line's top, so the
+    // text is plain (not selectable), and room above the first line keeps them.
+    box->setTextInteractionFlags(Qt::NoTextInteraction);
+    if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        const QFontMetrics fm(label->font());
+        const int over = -fm.tightBoundingRect(QStringLiteral("ÜÖİÇŞĞÂ")).top() - fm.ascent();
+        if (over > 0)
+            label->setContentsMargins(0, over + 1, 0, 0);
+    }
+    return box;
+}
+
 static QMessageBox::StandardButton show(QMessageBox::Icon icon, const QString &text, const QString &title,
                                         QMessageBox::StandardButtons buttons)
 {
-    QMessageBox box(icon, title, text, buttons, QApplication::activeWindow());
-    if (buttons & QMessageBox::Yes) {
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Evet"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("&Hayır"));
-        box.setDefaultButton(QMessageBox::Yes);
-    } else {
-        box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
-    }
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return static_cast<QMessageBox::StandardButton>(makeBox(icon, text, title, buttons)->exec());
 }
 
 void showMessage(const QString &text)

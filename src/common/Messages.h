@@ -1,6 +1,8 @@
 #pragma once
 #include <QList>
+#include <QMessageBox>
 #include <QString>
+#include <memory>
 
 // Every message box of the program goes through here, so tests can answer them
 // from a script and read back what was shown instead of waiting on a modal box.
@@ -27,6 +29,10 @@ void error(const QString &text, const QString &title = QString());
 bool question(const QString &text, const QString &title = QString());
 // Yes/No with the warning icon (a few questions carry it); true only on Yes.
 bool warningQuestion(const QString &text, const QString &title = QString());
+
+// The box exactly as the functions above show it (tests render it).
+std::unique_ptr<QMessageBox> makeBox(QMessageBox::Icon icon, const QString &text, const QString &title,
+                                     QMessageBox::StandardButtons buttons);
 
 // While a Script exists, boxes are recorded and questions take the next scripted
 // answer (No when the script has none left) instead of showing anything.

@@ -1,6 +1,7 @@
 #include "common/Barcode.h"
 #include "common/Cp1254.h"
 #include "common/Digest.h"
+#include "common/Messages.h"
 #include "common/Text.h"
 #include "fb/Types.h"
 #include <QtTest>
@@ -8,6 +9,27 @@
 class TestHelpers : public QObject {
     Q_OBJECT
 private slots:
+    // The dots of Turkish capitals on a box's first line are drawn, not cut off: the
+    // ink of "Ü" and "İ" reaches well above that of "U" and "I".
+    void messageBoxShowsCapitalsWhole()
+    {
+        auto inkTop = [](const QString &text) {
+            auto box = msg::makeBox(QMessageBox::Question, text, QString(), QMessageBox::Yes | QMessageBox::No);
+            box->show();   // the box sizes its label when shown
+            QCoreApplication::processEvents();
+            const QImage image = box->findChild<QWidget *>(QStringLiteral("qt_msgbox_label"))->grab().toImage();
+            box->hide();
+            const QRgb paper = image.pixel(image.width() - 1, image.height() - 1);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < qGray(paper) - 60)
+                        return y;
+            return -1;
+        };
+        QVERIFY(inkTop(QStringLiteral("U")) - inkTop(QStringLiteral("Ü")) >= 2);
+        QVERIFY(inkTop(QStringLiteral("I")) - inkTop(QStringLiteral("İ")) >= 2);
+    }
+
     void barcode_data()
     {
         QTest::addColumn<QString>("group");

@@ -420,7 +420,9 @@ int main(int argc, char **argv)
             const double l = e.nsecsElapsed() / 1e6;
             const int oduncId = dm.TOdunc->field("ODUNCID").toInt();
             e.restart();
-            circulation::markReturned(dm, oduncId);
+            circulation::ReturnWrite back;
+            back.oduncId = oduncId;
+            circulation::writeReturn(dm, back);
             const double r = e.nsecsElapsed() / 1e6;
             // the same statements straight through the engine
             e.restart();

@@ -445,7 +445,7 @@ int main(int argc, char **argv)
             ++copy;
         }
         report({"one whole lend (checks + insert + commit)", median(lend), median(rawLend), -1, ""});
-        report({"one return (mark returned + commit)", median(ret), -1, -1, ""});
+        report({"one return (lock, re-read, mark returned, commit)", median(ret), -1, -1, ""});
     }
 
     // Event propagation between two workstations through a server.

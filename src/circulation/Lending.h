@@ -7,8 +7,8 @@ class TDM;
 namespace data { class Dataset; }
 
 // The loan desk's rules and writes, without windows: the lend checks in their order,
-// the loan row, and the return with its fine, damage or loss row. The
-// desk, the due list and the benchmark all go through here.
+// the loan row, and the return with its fine, damage or loss row. The desk, the due
+// list and the benchmark all go through here.
 namespace circulation {
 
 // Today for the desk; tests may pin it (a null date goes back to the clock).

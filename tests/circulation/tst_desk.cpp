@@ -988,13 +988,13 @@ private slots:
         };
 
         onOtherDesk("UPDATE ODUNC SET GELDIMI=1 WHERE KITAPID=1");
-        settle();
+        QTRY_COMPARE(books(DM->QFBodunc), (QStringList{"2", "3"}));   // the last list the event reloads
         for (data::Dataset *list : lists) {
             QCOMPARE(books(list), (QStringList{"2", "3"}));
             QCOMPARE(list->field("KITAPID").toInt(), 2);
         }
         onOtherDesk("UPDATE ODUNC SET GELDIMI=1 WHERE KITAPID=2");
-        settle();
+        QTRY_COMPARE(books(DM->QFBodunc), QStringList{"3"});
         for (data::Dataset *list : lists) {
             QCOMPARE(books(list), QStringList{"3"});
             QCOMPARE(list->field("KITAPID").toInt(), 3);

@@ -420,7 +420,9 @@ int main(int argc, char **argv)
             const double l = e.nsecsElapsed() / 1e6;
             const int oduncId = dm.TOdunc->field("ODUNCID").toInt();
             e.restart();
-            circulation::markReturned(dm, oduncId);
+            circulation::ReturnWrite back;
+            back.oduncId = oduncId;
+            circulation::writeReturn(dm, back);
             const double r = e.nsecsElapsed() / 1e6;
             // the same statements straight through the engine
             e.restart();
@@ -443,7 +445,7 @@ int main(int argc, char **argv)
             ++copy;
         }
         report({"one whole lend (checks + insert + commit)", median(lend), median(rawLend), -1, ""});
-        report({"one return (mark returned + commit)", median(ret), -1, -1, ""});
+        report({"one return (lock, re-read, mark returned, commit)", median(ret), -1, -1, ""});
     }
 
     // Event propagation between two workstations through a server.

@@ -162,50 +162,74 @@ fb::Money fineFor(TDM &dm, int uyeId, int days)
     return dm.QCezaTop->field(QStringLiteral("GUNBASCEZA")).value<fb::Money>() * days;
 }
 
-void writeFine(TDM &dm, int uyeId, fb::Money amount, int days)
+ReturnResult loanState(TDM &dm, int oduncId)
 {
-    data::Dataset *t = dm.TCeza;
-    try {
-        t->append();
-        t->setField(QStringLiteral("UYEID"), uyeId);
-        t->setField(QStringLiteral("TOPLAM"), QVariant::fromValue(amount));
-        t->setField(QStringLiteral("GECIKENGUN"), days);
-        t->setField(QStringLiteral("TARIH"), today());
-        t->post();
-    } catch (...) {
-        if (t->isEditing())
-            t->cancel();
-        throw;
-    }
+    data::Command *c = deskCommand(dm, QStringLiteral("qOduncAcikmi"), QStringLiteral("SELECT GELDIMI FROM ODUNC WHERE ODUNCID=:ODUNCID"));
+    c->setParam(QStringLiteral("ODUNCID"), oduncId);
+    c->execute();
+    if (!c->found())
+        return ReturnResult::Gone;
+    const QVariant geldi = c->field(QStringLiteral("GELDIMI"));
+    return !geldi.isNull() && geldi.toInt() == 0 ? ReturnResult::Written : ReturnResult::NotOpen;
 }
 
-void writeRecord(data::Dataset *table, int uyeId, int kitapId)
+ReturnResult writeReturn(TDM &dm, const ReturnWrite &w, QString *error, bool *conflict)
 {
+    if (conflict)
+        *conflict = false;
+    // A transaction of its own: a failure rolls back exactly this return and leaves the
+    // shared datasets of the data module's transaction open.
+    fb::Transaction tr(dm.IBDB);
     try {
-        table->append();
-        table->setField(QStringLiteral("UYEID"), uyeId);
-        table->setField(QStringLiteral("KITAPID"), kitapId);
-        table->setField(QStringLiteral("TARIH"), today());
-        table->post();
-    } catch (...) {
-        if (table->isEditing())
-            table->cancel();
-        throw;
-    }
-}
-
-bool markReturned(TDM &dm, int oduncId, QString *error)
-{
-    try {
-        data::Command *c = deskCommand(dm, QStringLiteral("qGeriAl"), QStringLiteral("update ODUNC set GELDIMI=1 where ODUNCID=:ODUNCID"));
-        c->setParam(QStringLiteral("ODUNCID"), oduncId);
-        c->execute();
-        dm.commitRetaining();
-        return true;
+        tr.start();
+        const QDate day = today();
+        {
+            fb::Statement lock(tr);
+            lock.prepare(QStringLiteral("SELECT GELDIMI FROM ODUNC WHERE ODUNCID=:ODUNCID WITH LOCK"));
+            lock.setParam(QStringLiteral("ODUNCID"), w.oduncId);
+            lock.execute();
+            const QVariantList row = lock.outputs();
+            if (row.isEmpty() || row[0].isNull() || row[0].toInt() != 0) {
+                lock.unprepare();
+                tr.rollback();
+                return row.isEmpty() ? ReturnResult::Gone : ReturnResult::NotOpen;
+            }
+            if (w.fine) {
+                fb::Statement ins(tr);
+                ins.prepare(QStringLiteral("INSERT INTO CEZA (UYEID, TOPLAM, GECIKENGUN, TARIH) VALUES (:UYEID, :TOPLAM, :GECIKENGUN, :TARIH)"));
+                ins.setParam(QStringLiteral("UYEID"), w.uyeId);
+                ins.setParam(QStringLiteral("TOPLAM"), QVariant::fromValue(w.amount));
+                ins.setParam(QStringLiteral("GECIKENGUN"), w.days);
+                ins.setParam(QStringLiteral("TARIH"), day);
+                ins.execute();
+            }
+            if (w.record != ReturnRecord::None) {
+                fb::Statement ins(tr);
+                ins.prepare(QStringLiteral("INSERT INTO %1 (UYEID, KITAPID, TARIH) VALUES (:UYEID, :KITAPID, :TARIH)")
+                                .arg(w.record == ReturnRecord::Damaged ? QStringLiteral("HASARLAYAN") : QStringLiteral("KAYIP")));
+                ins.setParam(QStringLiteral("UYEID"), w.uyeId);
+                ins.setParam(QStringLiteral("KITAPID"), w.kitapId);
+                ins.setParam(QStringLiteral("TARIH"), day);
+                ins.execute();
+            }
+            fb::Statement mark(tr);
+            mark.prepare(QStringLiteral("update ODUNC set GELDIMI=1 where ODUNCID=:ODUNCID"));
+            mark.setParam(QStringLiteral("ODUNCID"), w.oduncId);
+            mark.execute();
+        }
+        tr.commit();
+        return ReturnResult::Written;
     } catch (const std::exception &e) {
         if (error)
             *error = QString::fromUtf8(e.what());
-        return false;
+        if (conflict)
+            if (const auto *fe = dynamic_cast<const fb::Error *>(&e))
+                *conflict = fe->isLockConflict();
+        try {
+            tr.rollback();
+        } catch (const std::exception &) {
+        }
+        return ReturnResult::Failed;
     }
 }
 

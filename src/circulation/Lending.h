@@ -7,8 +7,8 @@ class TDM;
 namespace data { class Dataset; }
 
 // The loan desk's rules and writes, without windows: the lend checks in their order,
-// the loan row, the fine, the damage and loss rows and the mark-returned update. The
-// desk, the due list and the benchmark all go through here.
+// the loan row, and the return with its fine, damage or loss row. The desk, the due
+// list and the benchmark all go through here.
 namespace circulation {
 
 // Today for the desk; tests may pin it (a null date goes back to the clock).
@@ -53,11 +53,22 @@ WriteResult writeLoan(TDM &dm, const Copy &copy, const Member &member, int opera
 int lateDays(const QDate &due, const QDate &day);
 // The member's daily fine (QCezaTop) times the days; 0 when the title is missing.
 fb::Money fineFor(TDM &dm, int uyeId, int days);
-// Appends and posts a CEZA row; throws what the post throws (the row is dropped).
-void writeFine(TDM &dm, int uyeId, fb::Money amount, int days);
-// Appends and posts a HASARLAYAN or KAYIP row (table = THasarlayan or TKayip).
-void writeRecord(data::Dataset *table, int uyeId, int kitapId);
-// Sets GELDIMI=1 and commits. False (with the server's text) when it could not.
-bool markReturned(TDM &dm, int oduncId, QString *error = nullptr);
+// What one return writes: the loan marked returned, with the fine and the damage or
+// loss row when there are any. All of it in one transaction, or nothing.
+enum class ReturnRecord { None, Damaged, Lost };
+struct ReturnWrite {
+    int oduncId = 0, uyeId = 0, kitapId = 0;
+    bool fine = false;
+    fb::Money amount;
+    int days = 0;
+    ReturnRecord record = ReturnRecord::None;
+};
+enum class ReturnResult { Written, NotOpen, Gone, Failed };
+// Whether the loan is still open as committed now (Written when it is); no lock.
+ReturnResult loanState(TDM &dm, int oduncId);
+// Locks the loan row, reads it again and writes the return only while it is still open,
+// so a loan returned on another desk (or from a stale list) is never returned and fined
+// twice. Failed carries the server's text; *conflict tells a lock held elsewhere.
+ReturnResult writeReturn(TDM &dm, const ReturnWrite &w, QString *error = nullptr, bool *conflict = nullptr);
 
 }

@@ -24,39 +24,6 @@ Loan loanOf(data::Dataset *list)
     return l;
 }
 
-// The fine offer of a late copy. False when writing the fine failed (the click ends).
-bool offerFine(const Loan &loan, bool *fined)
-{
-    *fined = false;
-    const int days = lateDays(loan.due, today());
-    if (days <= 0)
-        return true;
-    if (!msg::question(QStringLiteral("Kitabın geliş tarihi %1 gün gecikmiş, bu kişiye ceza yazmak ister misiniz?").arg(days)))
-        return true;
-    try {
-        const fb::Money fine = fineFor(*DM, loan.uyeId, days);
-        msg::information(QStringLiteral("%1 gün kadar kitap gecikmiş, Toplam Ceza Tutarı:").arg(days) + fine.toString(u',')
-                         + QStringLiteral(" dır."));
-        writeFine(*DM, loan.uyeId, fine, days);
-    } catch (const std::exception &e) {
-        Application::showException(e);
-        return false;
-    }
-    *fined = true;
-    return true;
-}
-
-// Marks the loan returned; a failure is told to the operator, the loan stays open.
-bool markAndReport(const Loan &loan)
-{
-    QString error;
-    if (markReturned(*DM, loan.oduncId, &error))
-        return true;
-    msg::warning(QStringLiteral("Kitap geri alınamadı, ödünç kaydı açık kalmıştır. Lütfen tekrar deneyiniz.\n\n") + error,
-                 QStringLiteral("Uyarı"));
-    return false;
-}
-
 void requery(data::Dataset *ds)
 {
     try {
@@ -65,6 +32,83 @@ void requery(data::Dataset *ds)
         Application::showException(e);
     }
 }
+
+// A list kept from an earlier search may still show a loan that was returned (or
+// cancelled) since, here or on another desk: say so and show the list as it is now.
+bool refuseClosed(ReturnResult state, data::Dataset *list)
+{
+    if (state == ReturnResult::Written)
+        return false;
+    msg::warning(state == ReturnResult::Gone
+                     ? QStringLiteral("Bu ödünç kaydı artık yok, başka bir bilgisayarda iptal edilmiş olabilir. Liste yenilendi.")
+                     : QStringLiteral("Bu kitap daha önce geri alınmış, ödünç kaydı kapalıdır. Tekrar geri alınamaz; liste yenilendi."),
+                 QStringLiteral("Uyarı"));
+    requery(list);
+    return true;
+}
+
+// The loan as committed now, before any question is asked.
+bool stillOpen(const Loan &loan, data::Dataset *list)
+{
+    ReturnResult state;
+    try {
+        state = loanState(*DM, loan.oduncId);
+    } catch (const std::exception &e) {
+        Application::showException(e);
+        return false;
+    }
+    return !refuseClosed(state, list);
+}
+
+// The fine offer of a late copy: the question, the amount and its message. Nothing is
+// written here. False when the amount could not be read (the click ends).
+bool offerFine(const Loan &loan, ReturnWrite *w)
+{
+    const int days = lateDays(loan.due, today());
+    if (days <= 0)
+        return true;
+    if (!msg::question(QStringLiteral("Kitabın geliş tarihi %1 gün gecikmiş, bu kişiye ceza yazmak ister misiniz?").arg(days)))
+        return true;
+    try {
+        w->amount = fineFor(*DM, loan.uyeId, days);
+    } catch (const std::exception &e) {
+        Application::showException(e);
+        return false;
+    }
+    msg::information(QStringLiteral("%1 gün kadar kitap gecikmiş, Toplam Ceza Tutarı:").arg(days) + w->amount.toString(u',')
+                     + QStringLiteral(" dır."));
+    w->fine = true;
+    w->days = days;
+    return true;
+}
+
+// Writes the return as one transaction and tells the operator what kept it from being
+// written. The list is re-queried in every case.
+void writeAndReport(const ReturnWrite &w, data::Dataset *list)
+{
+    QString error;
+    bool conflict = false;
+    const ReturnResult r = writeReturn(*DM, w, &error, &conflict);
+    if (r == ReturnResult::Failed) {
+        msg::warning(QStringLiteral("Kitap geri alınamadı, ödünç kaydı açık kalmıştır. ")
+                         + (conflict ? QStringLiteral("Bu ödünç kaydı şu anda başka bir bilgisayarda işleniyor. ") : QString())
+                         + QStringLiteral("Bu geri alma için hiçbir kayıt (ceza, hasar, kayıp) yazılmadı. Lütfen tekrar deneyiniz.\n\n")
+                         + error,
+                     QStringLiteral("Uyarı"));
+    } else if (refuseClosed(r, list)) {
+        return;
+    }
+    requery(list);
+}
+
+ReturnWrite writeFor(const Loan &loan)
+{
+    ReturnWrite w;
+    w.oduncId = loan.oduncId;
+    w.uyeId = loan.uyeId;
+    w.kitapId = loan.kitapId;
+    return w;
+}
 }
 
 void returnWithOptionalFine(data::Dataset *list)
@@ -72,11 +116,12 @@ void returnWithOptionalFine(data::Dataset *list)
     if (!hasRow(list))
         return;
     const Loan loan = loanOf(list);
-    bool fined = false;
-    if (!offerFine(loan, &fined))
+    if (!stillOpen(loan, list))
         return;
-    markAndReport(loan);
-    requery(list);
+    ReturnWrite w = writeFor(loan);
+    if (!offerFine(loan, &w))
+        return;
+    writeAndReport(w, list);
 }
 
 void damagedOrLostReturn(data::Dataset *list, Record record, Form form)
@@ -84,29 +129,25 @@ void damagedOrLostReturn(data::Dataset *list, Record record, Form form)
     if (!hasRow(list))
         return;
     const Loan loan = loanOf(list);
-    bool fined = false;
-    if (!offerFine(loan, &fined))
+    if (!stillOpen(loan, list))
         return;
-    if (form == Form::BookPage && fined && !markAndReport(loan)) {
+    ReturnWrite w = writeFor(loan);
+    if (!offerFine(loan, &w))
+        return;
+    const bool damaged = record == Record::Damaged;
+    // Both questions come before anything is written, so the fine, the record and the
+    // returned mark are stored together.
+    if (msg::question(damaged ? QStringLiteral("Kitap HASARLAYANLAR listesine eklenecek emin misiniz?")
+                              : QStringLiteral("Bu Kitap KAYBEDİLENLER listesine eklenecek emin misiniz?")))
+        w.record = damaged ? ReturnRecord::Damaged : ReturnRecord::Lost;
+    // The book page takes the copy back only with a fine or a record.
+    if (form == Form::BookPage && !w.fine && w.record == ReturnRecord::None) {
         requery(list);
         return;
     }
-    const bool damaged = record == Record::Damaged;
-    if (msg::question(damaged ? QStringLiteral("Kitap HASARLAYANLAR listesine eklenecek emin misiniz?")
-                              : QStringLiteral("Bu Kitap KAYBEDİLENLER listesine eklenecek emin misiniz?"))) {
-        try {
-            writeRecord(damaged ? DM->THasarlayan : DM->TKayip, loan.uyeId, loan.kitapId);
-        } catch (const std::exception &e) {
-            Application::showException(e);
-            return;
-        }
+    writeAndReport(w, list);
+    if (w.record != ReturnRecord::None)
         requery(damaged ? DM->QHasar : DM->QKayip);
-        if (form == Form::BookPage)
-            markAndReport(loan);
-    }
-    if (form == Form::MemberPage)
-        markAndReport(loan);
-    requery(list);
 }
 
 }

@@ -790,17 +790,17 @@ void TFAnaOdun::spSilOduncClick()
 void TFAnaOdun::spSilCezaClick()
 {
     cancelEntry(QStringLiteral("Bu CEZA işlemini Geri Almak istediğinize emin misiniz?"), DM->QCezaSil,
-                QStringLiteral("UYEID"), DM->QCeza, QStringLiteral("UYEID"));
+                QStringLiteral("CEZAID"), DM->QCeza, QStringLiteral("CEZAID"));
 }
 
 void TFAnaOdun::spSilHasarClick()
 {
     cancelEntry(QStringLiteral("Bu HASARLANMA islemini Geri Almak istediğinize emin misiniz?"), DM->QHasarSil,
-                QStringLiteral("KITAPID"), DM->QHasar, QStringLiteral("KITAP_ID"));
+                QStringLiteral("HASARID"), DM->QHasar, QStringLiteral("HASARID"));
 }
 
 void TFAnaOdun::spSilKayipClick()
 {
     cancelEntry(QStringLiteral("Bu KAYIP islemini Geri Almak istediğinize emin misiniz?"), DM->QKayipSil,
-                QStringLiteral("KITAPID"), DM->QKayip, QStringLiteral("KITAP_ID"));
+                QStringLiteral("KAYIPID"), DM->QKayip, QStringLiteral("KAYIPID"));
 }

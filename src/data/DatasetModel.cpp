@@ -25,6 +25,17 @@ QString displayText(const QVariant &v)
     }
 }
 
+namespace {
+// Grids show money as amounts are read, with two decimals ("6,50", "20,00"); the edit
+// boxes keep every stored decimal (displayText).
+QString gridText(const QVariant &v)
+{
+    if (v.isValid() && !v.isNull() && v.metaType().id() == qMetaTypeId<fb::Money>())
+        return v.value<fb::Money>().toFixed(2, u',');
+    return displayText(v);
+}
+}
+
 DatasetModel::DatasetModel(Dataset *ds, QObject *parent) : QAbstractTableModel(parent), m_ds(ds)
 {
     connect(ds, &Dataset::aboutToReset, this, [this] {
@@ -122,7 +133,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         if (m_icons && !m_icons(index.row(), m_visible[index.column()].field).isNull())
             return {};
-        return col < 0 ? QVariant() : QVariant(displayText(m_ds->value(index.row(), col)));
+        return col < 0 ? QVariant() : QVariant(gridText(m_ds->value(index.row(), col)));
     case Qt::DecorationRole:
         if (m_icons)
             if (QIcon icon = m_icons(index.row(), m_visible[index.column()].field); !icon.isNull())

@@ -116,9 +116,10 @@ TDM::TDM(QObject *parent) : QObject(parent)
 
     qkkontrol = command(QStringLiteral("qkkontrol"), QStringLiteral("select KITAPID from ODUNC where GELDIMI=0 AND KITAPID=:KITAP_ID "));
     OduncSil = command(QStringLiteral("OduncSil"), QStringLiteral("DELETE FROM ODUNC WHERE ODUNCID=:ODUNCID"), true);
-    QCezaSil = command(QStringLiteral("QCezaSil"), QStringLiteral("DELETE FROM CEZA WHERE UYEID=:UYEID;"), true);
-    QKayipSil = command(QStringLiteral("QKayipSil"), QStringLiteral("DELETE FROM KAYIP WHERE KITAPID=:KITAPID;"), true);
-    QHasarSil = command(QStringLiteral("QHasarSil"), QStringLiteral("DELETE FROM HASARLAYAN WHERE KITAPID=:KITAPID;"), true);
+    // The list pages' "İptal Et" removes the one row chosen, by its own key.
+    QCezaSil = command(QStringLiteral("QCezaSil"), QStringLiteral("DELETE FROM CEZA WHERE CEZAID=:CEZAID;"), true);
+    QKayipSil = command(QStringLiteral("QKayipSil"), QStringLiteral("DELETE FROM KAYIP WHERE KAYIPID=:KAYIPID;"), true);
+    QHasarSil = command(QStringLiteral("QHasarSil"), QStringLiteral("DELETE FROM HASARLAYAN WHERE HASARID=:HASARID;"), true);
     QBarkod = command(QStringLiteral("QBarkod"), QStringLiteral("select BARKODNO from KITAP where BARKODNO=:BARKODNO"));
     QDemirbasno = command(QStringLiteral("QDemirbasno"), QStringLiteral("select DEMIRBASNO from KITAP where DEMIRBASNO=:DEMIRBASNO"));
     QKATBUL = command(QStringLiteral("QKATBUL"), QStringLiteral("SELECT KOD FROM KATEGORI WHERE KOD=:KOD;"));
@@ -335,6 +336,19 @@ int TDM::LookupValue(const QString &keyColumn, const QString &keyValue, const QS
     return v.isNull() ? 0 : v.toInt();
 }
 
+void TDM::requeryKeepingRow(data::Dataset *ds, const QString &key)
+{
+    if (!ds->isActive() || ds->isEditing())
+        return;
+    const int row = ds->recNo();
+    const QVariant id = row >= 0 && ds->hasField(key) ? ds->field(key) : QVariant();
+    ds->requery();
+    ds->fetchAll();
+    // The operator stays on his row; when it has gone, on the row that took its place.
+    if (id.isNull() || !ds->locate(key, id))
+        ds->setRecNo(qMin(row, ds->rowCount() - 1));
+}
+
 void TDM::IBEvents1EventAlert(const QString &eventName)
 {
     using P = data::Dataset::Pending;
@@ -375,6 +389,14 @@ void TDM::IBEvents1EventAlert(const QString &eventName)
     } else if (name == QLatin1String("ODUNC")) {
         run(TOdunc, P::RefreshRow);
         run(QOdunc, P::Requery);
+        // The open-loan lists follow too, so a loan returned on another desk leaves them
+        // without a new search. Closed lists stay closed until their window searches.
+        for (data::Dataset *list : {QOVer, QOver2, QFBodunc}) {
+            try {
+                requeryKeepingRow(list, QStringLiteral("ODUNCID"));
+            } catch (const std::exception &) {
+            }
+        }
     } else if (name == QLatin1String("UYELER")) {
         run(Tuyeler, P::RefreshRow);
         run(QUye, P::Requery);

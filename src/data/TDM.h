@@ -24,6 +24,8 @@ public:
     // The commit point after every post and delete.
     void commitRetaining();
     void IBEvents1EventAlert(const QString &name);
+    // Re-queries an open list and keeps the current row by its key where it still is.
+    static void requeryKeepingRow(data::Dataset *ds, const QString &key);
 
     bool isConnected() const { return IBDB.isAttached() && IBTransaction.isActive(); }
     // Set when the embedded file is held by another copy of the program on this machine.

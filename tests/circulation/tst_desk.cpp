@@ -56,6 +56,55 @@ class TestDesk : public QObject {
 
     TFAnaOdun *desk() { return openWindow<TFAnaOdun>(false); }
 
+    // One statement committed by another workstation (an attachment of its own).
+    void onOtherDesk(const QString &sql)
+    {
+        fb::Attachment other;
+        other.attach(DM->DatabaseFullName, TDM::params());
+        {
+            fb::Transaction tr(other);
+            tr.start();
+            fb::Statement st(tr);
+            st.prepare(sql);
+            st.execute();
+            st.unprepare();
+            tr.commit();
+        }
+        other.detach();
+    }
+
+    // A return button over its list: the desk's pages 1 and 6 (found by the copy's
+    // barcode or the member's number) or the due list's "Rafa Geri  Al" (loans so far).
+    struct ReturnPath {
+        data::Dataset *list = nullptr;
+        QAbstractButton *button = nullptr;
+    };
+    ReturnPath openReturnPath(const QString &path)
+    {
+        if (path == "due list") {
+            TFBOdunc *w = openWindow<TFBOdunc>(false);
+            w->btum->click();
+            return {DM->QFBodunc, w->bGeriAl};
+        }
+        TFAnaOdun *d = desk();
+        const bool member = path.startsWith("member");
+        d->PgOdunc->setCurrentIndex(member ? 6 : 1);
+        QLineEdit *box = member ? d->euye2 : d->ebul;
+        box->setText(member ? "100" : "8690000000019");
+        QTest::keyClick(box, Qt::Key_Return);
+        QPushButton *b = path.endsWith("damaged") ? (member ? d->bhasar2 : d->bHasar)
+                       : path.endsWith("lost")    ? (member ? d->bkayip2 : d->BKayip)
+                                                  : (member ? d->buyegerial : d->bgerial);
+        return {member ? DM->QOver2 : DM->QOVer, b};
+    }
+    static void returnPaths()
+    {
+        for (const char *p : {"book page", "book page damaged", "book page lost", "member page", "member page damaged",
+                              "member page lost", "due list"})
+            QTest::newRow(p) << QString(p) << false;
+    }
+    int returnRows() { return count("SELECT (SELECT COUNT(*) FROM CEZA) + (SELECT COUNT(*) FROM HASARLAYAN) + (SELECT COUNT(*) FROM KAYIP) FROM RDB$DATABASE"); }
+
     void findBook(TFAnaOdun *d, const QString &barcode)
     {
         d->setItem(d->rg1Buttons, 0);
@@ -453,8 +502,9 @@ private slots:
             QCOMPARE(column(lost ? DM->QKayip : DM->QHasar, "KITAPADI"), QStringList{"Çalıkuşu"});
     }
 
-    // "İptal Et" on the fine list removes every fine of that member, and only after Yes.
-    void cancelFinesOfMember()
+    // "İptal Et" on the fine list removes the one fine chosen, and only after Yes; the
+    // member's other fines stay.
+    void cancelOneFine()
     {
         addMember(10, "Ali", "Kaya", "100");
         addMember(11, "Can", "Tan", "101");
@@ -474,19 +524,24 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM CEZA"), 4);
         script.answer(true);
         d->spSilCeza->click();
-        QCOMPARE(count("SELECT COUNT(*) FROM CEZA"), 1);
-        QCOMPARE(column(DM->QCeza, "UYEID"), QStringList{"11"});
+        QCOMPARE(count("SELECT COUNT(*) FROM CEZA"), 3);
+        QCOMPARE(count("SELECT COUNT(*) FROM CEZA WHERE GECIKENGUN=2"), 0);
+        QCOMPARE(column(DM->QCeza, "GECIKENGUN"), (QStringList{"3", "5", "1"}));
     }
 
-    // A copy damaged by two members stays blocked until its damage entry is cancelled,
-    // which removes both rows; cancelling a loan frees the copy and leaves no trace.
-    void cancelDamageAndLoan()
+    // A copy damaged by two members stays blocked until both damage entries are
+    // cancelled, each on its own; the loss list likewise. Cancelling a loan frees the copy
+    // and leaves no trace.
+    void cancelDamageLossAndLoan()
     {
         addMember(10, "Ali", "Kaya", "100");
         addMember(11, "Can", "Tan", "101");
         addBook(1, "Çalıkuşu", "8690000000019");
+        addBook(2, "Yaban", "8690000000026");
         db->exec({"INSERT INTO HASARLAYAN (UYEID, KITAPID, TARIH) VALUES (10, 1, DATE '2012-05-01')",
-                  "INSERT INTO HASARLAYAN (UYEID, KITAPID, TARIH) VALUES (11, 1, DATE '2012-06-01')"});
+                  "INSERT INTO HASARLAYAN (UYEID, KITAPID, TARIH) VALUES (11, 1, DATE '2012-06-01')",
+                  "INSERT INTO KAYIP (UYEID, KITAPID, TARIH) VALUES (10, 2, DATE '2012-05-01')",
+                  "INSERT INTO KAYIP (UYEID, KITAPID, TARIH) VALUES (11, 2, DATE '2012-06-01')"});
         settle();
         TFAnaOdun *d = desk();
         findBook(d, "8690000000019");
@@ -496,13 +551,32 @@ private slots:
         QCOMPARE(script.lastText(), QString("Bu Eser (Çalıkuşu), HASARLANAN Listesinde kayıtlı, ödünç veremezsiniz!"));
 
         d->PgOdunc->setCurrentIndex(4);
-        QCOMPARE(DM->QHasar->rowCount(), 2);
+        QCOMPARE(column(DM->QHasar, "UYEID"), (QStringList{"11", "10"}));
         script.clear();
         script.answer(true);
         d->spSilHasar->click();
         QCOMPARE(script.lastText(), QString("Bu HASARLANMA islemini Geri Almak istediğinize emin misiniz?"));
+        QCOMPARE(count("SELECT COUNT(*) FROM HASARLAYAN WHERE UYEID=10"), 1);
+        QCOMPARE(column(DM->QHasar, "UYEID"), QStringList{"10"});
+        d->PgOdunc->setCurrentIndex(0);
+        script.clear();
+        d->btnOdunc->click();
+        QCOMPARE(script.lastText(), QString("Bu Eser (Çalıkuşu), HASARLANAN Listesinde kayıtlı, ödünç veremezsiniz!"));
+        d->PgOdunc->setCurrentIndex(4);
+        script.clear();
+        script.answer(true);
+        d->spSilHasar->click();
         QCOMPARE(count("SELECT COUNT(*) FROM HASARLAYAN"), 0);
         QCOMPARE(DM->QHasar->rowCount(), 0);
+
+        d->PgOdunc->setCurrentIndex(5);
+        QVERIFY(DM->QKayip->locate("UYEID", 10));
+        script.clear();
+        script.answer(true);
+        d->spSilKayip->click();
+        QCOMPARE(script.lastText(), QString("Bu KAYIP islemini Geri Almak istediğinize emin misiniz?"));
+        QCOMPARE(count("SELECT COUNT(*) FROM KAYIP WHERE UYEID=11 AND KITAPID=2"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM KAYIP"), 1);
 
         d->PgOdunc->setCurrentIndex(0);
         script.clear();
@@ -522,10 +596,10 @@ private slots:
         // with an empty list nothing is removed and nothing breaks
         script.answer(true);
         d->spSilOdunc->click();
-        d->PgOdunc->setCurrentIndex(5);
+        d->PgOdunc->setCurrentIndex(4);
         script.answer(true);
-        d->spSilKayip->click();
-        QCOMPARE(script.lastText(), QString("Bu KAYIP islemini Geri Almak istediğinize emin misiniz?"));
+        d->spSilHasar->click();
+        QCOMPARE(count("SELECT COUNT(*) FROM KAYIP"), 1);
     }
 
     // Due today vs overdue vs tomorrow; "Rafa Geri  Al" takes today's loan back without a
@@ -720,6 +794,248 @@ private slots:
         d->bgerial->click();
         QVERIFY(script.shown().isEmpty());
         QCOMPARE(openLoans(1), 0);
+    }
+
+    // A list kept from an earlier search still shows a loan that another desk has taken
+    // back (or cancelled): every return path refuses it before any question, writes
+    // nothing and reloads the list.
+    void staleListIsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("cancelled");
+        returnPaths();
+        QTest::newRow("book page, loan cancelled elsewhere") << QString("book page") << true;
+        QTest::newRow("due list, loan cancelled elsewhere") << QString("due list") << true;
+    }
+    void staleListIsRefused()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, cancelled);
+        addTitle(5, 15, "0.5", 3);
+        addMember(10, "Ali", "Kaya", "100", 5);
+        addBook(1, "Çalıkuşu", "8690000000019");
+        addLoan(10, 1, kDay.addDays(-3));
+        settle();
+        const int id = count("SELECT ODUNCID FROM ODUNC");
+        const ReturnPath r = openReturnPath(path);
+        QCOMPARE(r.list->rowCount(), 1);
+        // no event loop runs until the click: the list still shows the loan
+        onOtherDesk(QString(cancelled ? "DELETE FROM ODUNC WHERE ODUNCID=%1" : "UPDATE ODUNC SET GELDIMI=1 WHERE ODUNCID=%1").arg(id));
+        msg::Script script;
+        script.answer(true);
+        script.answer(true);
+        r.button->click();
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(script.shown()[0].kind, Kind::Warning);
+        QCOMPARE(script.shown()[0].title, QString("Uyarı"));
+        QCOMPARE(script.lastText(),
+                 cancelled ? QString("Bu ödünç kaydı artık yok, başka bir bilgisayarda iptal edilmiş olabilir. Liste yenilendi.")
+                           : QString("Bu kitap daha önce geri alınmış, ödünç kaydı kapalıdır. Tekrar geri alınamaz; liste yenilendi."));
+        QCOMPARE(returnRows(), 0);
+        QCOMPARE(r.list->rowCount(), 0);
+    }
+
+    // Between the desk's look and its write another desk may return the loan, cancel it,
+    // or hold it in an unfinished write: the write locks the row, reads it again and
+    // stores nothing of the return unless the loan is still open; once the other desk has
+    // let go, the return is written once and only once.
+    void returnWriteChecksUnderLock_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("commit");
+        QTest::addColumn<int>("result");
+        QTest::newRow("returned elsewhere") << "UPDATE ODUNC SET GELDIMI=1 WHERE ODUNCID=%1" << true << int(circulation::ReturnResult::NotOpen);
+        QTest::newRow("cancelled elsewhere") << "DELETE FROM ODUNC WHERE ODUNCID=%1" << true << int(circulation::ReturnResult::Gone);
+        QTest::newRow("being written elsewhere") << "UPDATE ODUNC SET KULLANICIID=1 WHERE ODUNCID=%1" << false << int(circulation::ReturnResult::Failed);
+    }
+    void returnWriteChecksUnderLock()
+    {
+        QFETCH(QString, other);
+        QFETCH(bool, commit);
+        QFETCH(int, result);
+        addMember(10, "Ali", "Kaya", "100");
+        addBook(1, "Çalıkuşu", "8690000000019");
+        addLoan(10, 1, kDay.addDays(-3));
+        settle();
+        const int id = count("SELECT ODUNCID FROM ODUNC");
+        QCOMPARE(circulation::loanState(*DM, id), circulation::ReturnResult::Written);
+        circulation::ReturnWrite w;
+        w.oduncId = id;
+        w.uyeId = 10;
+        w.kitapId = 1;
+        w.fine = true;
+        w.amount = fb::Money::fromInt(3);
+        w.days = 3;
+        w.record = circulation::ReturnRecord::Damaged;
+
+        fb::Attachment desk2;
+        desk2.attach(DM->DatabaseFullName, TDM::params());
+        fb::Transaction tr(desk2);
+        tr.start();
+        fb::Statement st(tr);
+        st.prepare(other.arg(id));
+        st.execute();
+        if (commit)
+            tr.commit();
+        QString error;
+        bool conflict = false;
+        QCOMPARE(int(circulation::writeReturn(*DM, w, &error, &conflict)), result);
+        QCOMPARE(conflict, !commit);
+        QCOMPARE(error.isEmpty(), commit);
+        QCOMPARE(returnRows(), 0);
+        if (!commit) {
+            tr.rollback();
+            QCOMPARE(openLoans(1), 1);
+            QCOMPARE(circulation::writeReturn(*DM, w), circulation::ReturnResult::Written);
+            QCOMPARE(circulation::writeReturn(*DM, w), circulation::ReturnResult::NotOpen);
+            QCOMPARE(openLoans(1), 0);
+            QCOMPARE(count("SELECT COUNT(*) FROM CEZA WHERE UYEID=10 AND TOPLAM=3 AND GECIKENGUN=3"), 1);
+            QCOMPARE(count("SELECT COUNT(*) FROM HASARLAYAN WHERE UYEID=10 AND KITAPID=1"), 1);
+        }
+        st.unprepare();
+        desk2.detach();
+    }
+
+    // The fine, the damage or loss row and the returned mark are one write: when its last
+    // statement fails, nothing of the return is stored and the loan stays listed; the next
+    // try stores it once.
+    void returnIsAllOrNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("late");
+        QTest::addColumn<int>("fines");
+        QTest::addColumn<int>("records");
+        QTest::newRow("book page, fine") << "book page" << 3 << 1 << 0;
+        QTest::newRow("book page damaged, fine and record") << "book page damaged" << 3 << 1 << 1;
+        QTest::newRow("member page lost, record") << "member page lost" << 0 << 0 << 1;
+        QTest::newRow("member page damaged, fine and record") << "member page damaged" << 3 << 1 << 1;
+        QTest::newRow("due list, fine") << "due list" << 3 << 1 << 0;
+    }
+    void returnIsAllOrNothing()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, late);
+        QFETCH(int, fines);
+        QFETCH(int, records);
+        // the returned mark of a loan marked KIRIK fails in the database itself
+        if (count("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME='ODUNC_TEST_KIRIK'") == 0)
+            db->exec({"CREATE EXCEPTION E_TEST_KIRIK 'yazilamadi'",
+                      "CREATE TRIGGER ODUNC_TEST_KIRIK FOR ODUNC BEFORE UPDATE AS BEGIN "
+                      "IF (NEW.GELDIMI = 1 AND NEW.UBARKODNO = 'KIRIK') THEN EXCEPTION E_TEST_KIRIK; END"});
+        addTitle(5, 15, "0.5", 3);
+        addMember(10, "Ali", "Kaya", "100", 5);
+        addBook(1, "Çalıkuşu", "8690000000019");
+        addLoan(10, 1, kDay.addDays(-late));
+        db->exec("UPDATE ODUNC SET UBARKODNO='KIRIK'");
+        settle();
+        const ReturnPath r = openReturnPath(path);
+        QCOMPARE(r.list->rowCount(), 1);
+        msg::Script script;
+        const auto answers = [&] {
+            if (late)
+                script.answer(true);
+            script.answer(true);
+        };
+        answers();
+        r.button->click();
+        QCOMPARE(script.shown().last().kind, Kind::Warning);
+        QVERIFY2(script.lastText().startsWith("Kitap geri alınamadı, ödünç kaydı açık kalmıştır."), qPrintable(script.lastText()));
+        QVERIFY(script.lastText().contains("E_TEST_KIRIK"));
+        QCOMPARE(returnRows(), 0);
+        QCOMPARE(openLoans(1), 1);
+        QCOMPARE(r.list->rowCount(), 1);
+
+        db->exec("UPDATE ODUNC SET UBARKODNO=NULL");
+        script.clear();
+        answers();
+        r.button->click();
+        QCOMPARE(openLoans(1), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM CEZA"), fines);
+        QCOMPARE(count("SELECT COUNT(*) FROM HASARLAYAN") + count("SELECT COUNT(*) FROM KAYIP"), records);
+        QCOMPARE(r.list->rowCount(), 0);
+    }
+
+    // The open-loan lists of both return pages and the due list follow the other desks:
+    // a loan returned elsewhere leaves them without a new search; the operator stays on
+    // his row, or on the one that took its place when his own left.
+    void listsFollowOtherDesks()
+    {
+        addMember(10, "Ali", "Kaya", "100");
+        addBook(1, "Kara Kitap", "8690000000019");
+        addBook(2, "Kara Sevda", "8690000000026");
+        addBook(3, "Kara Ağaç", "8690000000033");
+        for (int b = 1; b <= 3; ++b)
+            addLoan(10, b, kDay);
+        settle();
+        TFAnaOdun *d = desk();
+        d->PgOdunc->setCurrentIndex(1);
+        d->setItem(d->rg5Buttons, 1);
+        d->ebul->setText("kara");
+        QTest::keyClick(d->ebul, Qt::Key_Return);
+        d->PgOdunc->setCurrentIndex(6);
+        d->euye2->setText("100");
+        QTest::keyClick(d->euye2, Qt::Key_Return);
+        openWindow<TFBOdunc>(false);
+        const QList<data::Dataset *> lists = {DM->QOVer, DM->QOver2, DM->QFBodunc};
+        for (data::Dataset *list : lists) {
+            QCOMPARE(list->rowCount(), 3);
+            QVERIFY(list->locate("KITAPID", 2));
+        }
+        const auto books = [](data::Dataset *list) {
+            QStringList ids = column(list, "KITAPID");
+            std::sort(ids.begin(), ids.end());
+            return ids;
+        };
+
+        onOtherDesk("UPDATE ODUNC SET GELDIMI=1 WHERE KITAPID=1");
+        QTRY_COMPARE(books(DM->QFBodunc), (QStringList{"2", "3"}));   // the last list the event reloads
+        for (data::Dataset *list : lists) {
+            QCOMPARE(books(list), (QStringList{"2", "3"}));
+            QCOMPARE(list->field("KITAPID").toInt(), 2);
+        }
+        onOtherDesk("UPDATE ODUNC SET GELDIMI=1 WHERE KITAPID=2");
+        QTRY_COMPARE(books(DM->QFBodunc), QStringList{"3"});
+        for (data::Dataset *list : lists) {
+            QCOMPARE(books(list), QStringList{"3"});
+            QCOMPARE(list->field("KITAPID").toInt(), 3);
+        }
+    }
+
+    // Money in the grids has two decimals with the decimal comma; the stored amount is
+    // not touched.
+    void moneyInGrids_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("whole") << "20" << "20,00";
+        QTest::newRow("one decimal") << "6.5" << "6,50";
+        QTest::newRow("two decimals") << "0.25" << "0,25";
+        QTest::newRow("rounded") << "0.125" << "0,13";
+        QTest::newRow("large") << "1250.5" << "1250,50";
+    }
+    void moneyInGrids()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        addMember(10, "Ali", "Kaya", "100");
+        addBook(1, "Çalıkuşu", "8690000000019");
+        db->exec({QString("UPDATE KITAP SET FIYAT=%1").arg(stored),
+                  QString("INSERT INTO CEZA (UYEID, TOPLAM, GECIKENGUN, TARIH) VALUES (10, %1, 2, DATE '2013-01-01')").arg(stored),
+                  "INSERT INTO HASARLAYAN (UYEID, KITAPID, TARIH) VALUES (10, 1, DATE '2013-01-01')",
+                  "INSERT INTO KAYIP (UYEID, KITAPID, TARIH) VALUES (10, 1, DATE '2013-01-01')"});
+        settle();
+        TFAnaOdun *d = desk();
+        const auto cell = [](data::DBGrid *g, const char *field) {
+            data::DatasetModel *m = g->datasetModel();
+            return m->data(m->index(0, m->fieldColumn(field)), Qt::DisplayRole).toString();
+        };
+        d->PgOdunc->setCurrentIndex(3);
+        QCOMPARE(cell(d->DBGrid3, "TOPLAM"), shown);
+        d->PgOdunc->setCurrentIndex(4);
+        QCOMPARE(cell(d->DBGrid4, "FIYAT"), shown);
+        d->PgOdunc->setCurrentIndex(5);
+        QCOMPARE(cell(d->DBGrid5, "FIYAT"), shown);
+        QCOMPARE(count(QString("SELECT COUNT(*) FROM CEZA WHERE TOPLAM=%1").arg(stored)), 1);
     }
 
     // A desk day from the keyboard alone (a scanner types digits and Enter): scan a copy,

@@ -7,6 +7,7 @@
 #include "common/Session.h"
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -128,6 +129,24 @@ TfrmAna::TfrmAna(QWidget *parent) : QMainWindow(parent)
     wireCatalogueCommands(*this);
     wireMemberCommands(*this);
     wireCirculationCommands(*this);
+
+    qApp->installEventFilter(this);
+}
+
+bool TfrmAna::eventFilter(QObject *watched, QEvent *e)
+{
+    // A focused text box would otherwise take the menu's keys as its own and the entry
+    // would never run: leaving the override unaccepted hands the key to the shortcut.
+    if (e->type() == QEvent::ShortcutOverride && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this) {
+        const QKeySequence key(static_cast<QKeyEvent *>(e)->keyCombination());
+        for (QAction *a : menuBar()->findChildren<QAction *>())
+            if (a->isEnabled() && !a->menu() && a->shortcut() == key) {
+                e->ignore();
+                return true;
+            }
+    }
+    return QMainWindow::eventFilter(watched, e);
 }
 
 TfrmAna::~TfrmAna()

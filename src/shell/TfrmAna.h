@@ -69,6 +69,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    // The menu's shortcuts win over a text box's own editing keys (Ctrl+A, Ctrl+U, Ctrl+K…).
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void buildMenus();

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QLineEdit>
 #include <QtTest>
 #include <functional>
 
@@ -372,6 +373,36 @@ private slots:
         QTest::keyClick(&ana, Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(script.texts(), QStringList{"Programdan çıkmak istiyor musunuz?"});
         QVERIFY(ana.isVisible());
+    }
+
+    // Every menu shortcut runs its entry while a text box of a child window has the
+    // focus, also those a text box takes as its own editing keys (Ctrl+A, Ctrl+U, Ctrl+K).
+    void shortcutsWinOverTextBox()
+    {
+        TfrmAna ana;
+        wireEverything(ana);
+        auto *child = new QWidget;
+        auto *box = new QLineEdit(QStringLiteral("869000"), child);
+        ana.mdi->addSubWindow(child)->show();
+        ana.show();
+        ana.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ana));
+        box->setFocus();
+        QVERIFY(box->hasFocus());
+        QStringList checked;
+        for (QAction *a : ana.menuBar()->findChildren<QAction *>()) {
+            if (a->shortcut().isEmpty() || a->menu())
+                continue;
+            QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+            QSignalSpy spy(a, &QAction::triggered);
+            const QKeyCombination key = a->shortcut()[0];
+            QTest::keyClick(box, key.key(), key.keyboardModifiers());
+            QVERIFY2(spy.count() == 1, qPrintable(a->objectName() + " " + a->shortcut().toString()));
+            QCOMPARE(box->text(), QString("869000"));
+            checked << a->shortcut().toString();
+        }
+        for (const char *key : {"Ctrl+A", "Ctrl+U", "Ctrl+K", "Ctrl+Alt+X"})
+            QVERIFY2(checked.contains(QLatin1String(key)), key);
     }
 
     // ---------------------------------------------------------------- login

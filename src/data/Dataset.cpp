@@ -133,6 +133,7 @@ void Dataset::close()
     m_current = -1;
     m_eof = true;
     m_pending = Pending::None;
+    m_pendingKeys.clear();
     m_state = State::Inactive;
     emit reset();
     emit stateChanged(m_state);
@@ -344,8 +345,9 @@ void Dataset::append()
         open();
     if (isEditing())
         post();
-    m_buffer = QVariantList(m_columns.size());
     const int key = fieldIndex(m_keyField);
+    m_appendedFrom = key >= 0 && m_current >= 0 ? value(m_current, key) : QVariant();
+    m_buffer = QVariantList(m_columns.size());
     if (m_idMode == IdMode::OnAppend && key >= 0)
         m_buffer[key] = generatorValue();
     m_rows.push_back({nullptr, 0});
@@ -468,6 +470,7 @@ void Dataset::rowGone()
     // The edit cannot be saved anywhere: drop it and show the rows as they are now.
     m_buffer.clear();
     m_pending = Pending::None;
+    m_pendingKeys.clear();
     setState(State::Browse);
     try {
         requery();
@@ -526,7 +529,13 @@ void Dataset::remove()
 
 void Dataset::refreshRow()
 {
-    if (m_state != State::Browse || m_current < 0 || m_table.isEmpty())
+    if (m_state == State::Browse)
+        refreshRowAt(m_current);
+}
+
+void Dataset::refreshRowAt(int row)
+{
+    if (m_state != State::Browse || row < 0 || row >= rowCount() || m_table.isEmpty())
         return;
     const int key = fieldIndex(m_keyField);
     if (key < 0)
@@ -538,20 +547,20 @@ void Dataset::refreshRow()
                            : statementText(m_refreshSql));
     m_refresh->clearParams();
     for (int i = 0; i < m_refresh->paramCount(); ++i)
-        m_refresh->setParam(i, value(m_current, key));
+        m_refresh->setParam(i, value(row, key));
     m_refresh->execute();
     const QVariantList fresh = m_refresh->outputs();
     if (fresh.isEmpty())
         return;   // deleted elsewhere: keep what is shown
-    QVariantList values = rowValues(m_current);
+    QVariantList values = rowValues(row);
     const fb::Columns &rc = m_refresh->columns();
     for (int i = 0; i < rc.size(); ++i) {
         const int col = fieldIndex(rc[i].name);
         if (col >= 0)
             values[col] = fresh[i];
     }
-    m_rows[size_t(m_current)] = store(fb::row::pack(values, m_columns));
-    emit rowChanged(m_current);
+    m_rows[size_t(row)] = store(fb::row::pack(values, m_columns));
+    emit rowChanged(row);
 }
 
 void Dataset::deferOrRun(Pending what)
@@ -559,6 +568,11 @@ void Dataset::deferOrRun(Pending what)
     if (isEditing()) {
         if (what == Pending::Requery || m_pending == Pending::None)
             m_pending = what;
+        // The re-read was meant for the row the list showed: the one being edited, or the
+        // one that was current when the new row was started.
+        const QVariant shown = m_state == State::Insert ? m_appendedFrom : m_originalKey;
+        if (what == Pending::RefreshRow && !shown.isNull() && !m_pendingKeys.contains(shown))
+            m_pendingKeys << shown;
         return;
     }
     if (what == Pending::Requery)
@@ -570,11 +584,21 @@ void Dataset::deferOrRun(Pending what)
 void Dataset::runPending()
 {
     const Pending p = m_pending;
+    const QVariantList keys = m_pendingKeys;
     m_pending = Pending::None;
+    m_pendingKeys.clear();
     if (p == Pending::None)
         return;
     try {
         deferOrRun(p);
+        const int key = fieldIndex(m_keyField);
+        if (p == Pending::RefreshRow && key >= 0)
+            for (const QVariant &k : keys)
+                for (int r = 0; r < rowCount(); ++r)
+                    if (r != m_current && value(r, key) == k) {
+                        refreshRowAt(r);
+                        break;
+                    }
     } catch (const fb::Error &) {
         // a failed refresh leaves the rows as they were
     }

@@ -124,6 +124,7 @@ private:
     QVariant generatorValue();
     int ownIndexOf(const QString &field) const;
     void runPending();
+    void refreshRowAt(int row);
     [[noreturn]] void rowGone();
 
     fb::Transaction &m_tr;
@@ -157,6 +158,8 @@ private:
     QList<int> m_own;                     // column indexes written to the table
     std::unique_ptr<fb::Statement> m_insert, m_update, m_delete, m_refresh, m_gen, m_exists;
     Pending m_pending = Pending::None;
+    QVariantList m_pendingKeys;           // rows a deferred re-read was meant for
+    QVariant m_appendedFrom;              // key of the row current when append() started
     QList<QPair<QPointer<QObject>, std::function<void()>>> m_postChecks;
 };
 

@@ -6,6 +6,7 @@
 #include "circulation/TFOdunc2.h"
 #include "common/Barcode.h"
 #include "common/Text.h"
+#include "fb/Error.h"
 #include "members/MemberEntry.h"
 #include "members/TFUyeEkle.h"
 #include "members/TFUyeList.h"
@@ -132,6 +133,47 @@ private slots:
         QCOMPARE(count(QString("SELECT SINIFID FROM UYELER WHERE UYEID = %1").arg(id)), 1);
         QCOMPARE(count(QString("SELECT UNVAN_ID FROM UYELER WHERE UYEID = %1").arg(id)), 1);
         QCOMPARE(db->scalar(QString("SELECT BARKODNO FROM UYELER WHERE UYEID = %1").arg(id)).toString(), BarcodeNumber("1", id));
+    }
+
+    // A name WIN1254 cannot hold: "Kaydet" stops with the message naming the characters
+    // (the application's error handler shows it), the member stays unsaved in the open
+    // window with the name as typed.
+    void nameTheDatabaseCannotHold_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("emoji") << "Ali😀" << "😀";
+        QTest::newRow("cyrillic") << "Иванов" << "И в а н о";
+        QTest::newRow("arabic") << "علي" << "ع ل ي";
+        QTest::newRow("cjk") << "王芳" << "王 芳";
+    }
+    void nameTheDatabaseCannotHold()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, named);
+        TFUyeList *list = openList();
+        list->spEkle->click();
+        TFUyeEkle *dlg = windowRef<TFUyeEkle>();
+        dlg->DBEdit1->insert(name);
+        dlg->DBEdit2->insert("Yıldız");
+        QString refusal;
+        try {
+            dlg->BitBtn1Click();
+        } catch (const fb::UnstorableText &e) {
+            refusal = e.message();
+        }
+        QCOMPARE(refusal, "Şu karakterler veritabanında saklanamaz: " + named);
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(DM->Tuyeler->state(), data::State::Insert);
+        QCOMPARE(dlg->DBEdit1->text(), name);
+        QCOMPARE(count("SELECT COUNT(*) FROM UYELER"), 0);
+        // the name put right, the same entry saves
+        dlg->DBEdit1->selectAll();
+        dlg->DBEdit1->insert("Ali");
+        msg::Script script;
+        dlg->BitBtn1Click();
+        QVERIFY(script.shown().isEmpty());
+        QCOMPARE(db->scalar("SELECT AD FROM UYELER").toString(), QString("Ali"));
     }
 
     // Every way out of the dialog but "Kaydet" leaves no member behind.

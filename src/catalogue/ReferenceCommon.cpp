@@ -124,6 +124,10 @@ bool postEntry(data::Dataset *ds, QWidget *window)
         msg::warning(e.message(), QStringLiteral("Uyarı"));
         window->close();
         return false;
+    } catch (const fb::UnstorableText &e) {
+        // nothing written; the row stays in the window as typed, to be put right
+        msg::warning(e.message(), QStringLiteral("Uyarı"));
+        return false;
     }
 }
 

@@ -6,7 +6,6 @@
 #include "circulation/TFOdunc2.h"
 #include "common/Barcode.h"
 #include "common/Text.h"
-#include "fb/Error.h"
 #include "members/MemberEntry.h"
 #include "members/TFUyeEkle.h"
 #include "members/TFUyeList.h"
@@ -135,9 +134,8 @@ private slots:
         QCOMPARE(db->scalar(QString("SELECT BARKODNO FROM UYELER WHERE UYEID = %1").arg(id)).toString(), BarcodeNumber("1", id));
     }
 
-    // A name WIN1254 cannot hold: "Kaydet" stops with the message naming the characters
-    // (the application's error handler shows it), the member stays unsaved in the open
-    // window with the name as typed.
+    // A name WIN1254 cannot hold: "Kaydet" stops with the message naming the characters,
+    // the member stays unsaved in the open window with the name as typed.
     void nameTheDatabaseCannotHold_data()
     {
         QTest::addColumn<QString>("name");
@@ -156,13 +154,10 @@ private slots:
         TFUyeEkle *dlg = windowRef<TFUyeEkle>();
         dlg->DBEdit1->insert(name);
         dlg->DBEdit2->insert("Yıldız");
-        QString refusal;
-        try {
-            dlg->BitBtn1Click();
-        } catch (const fb::UnstorableText &e) {
-            refusal = e.message();
-        }
-        QCOMPARE(refusal, "Şu karakterler veritabanında saklanamaz: " + named);
+        msg::Script boxes;
+        dlg->BitBtn1->click();
+        QCOMPARE(boxes.texts(), QStringList{"Şu karakterler veritabanında saklanamaz: " + named});
+        QCOMPARE(boxes.shown()[0].kind, Kind::Warning);
         QVERIFY(dlg->isVisible());
         QCOMPARE(DM->Tuyeler->state(), data::State::Insert);
         QCOMPARE(dlg->DBEdit1->text(), name);

@@ -115,6 +115,22 @@ bool pick(data::Dataset *target, const QString &targetField, data::Dataset *list
     return true;
 }
 
+bool postEntry(data::Dataset *ds, QWidget *window)
+{
+    try {
+        ds->post();
+        return true;
+    } catch (const data::RowDeleted &e) {
+        msg::warning(e.message(), QStringLiteral("Uyarı"));
+        window->close();
+        return false;
+    } catch (const fb::UnstorableText &e) {
+        // nothing written; the row stays in the window as typed, to be put right
+        msg::warning(e.message(), QStringLiteral("Uyarı"));
+        return false;
+    }
+}
+
 void focusEntryBox(QWidget *box)
 {
     if (!box)

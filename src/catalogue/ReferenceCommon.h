@@ -35,6 +35,12 @@ bool confirmDelete(int id, const QString &protectedText, data::Command *inUse, c
 // Refuses (with its message) when nothing is being entered or the list is empty.
 bool pick(data::Dataset *target, const QString &targetField, data::Dataset *list, const QString &listKey);
 
+// Posts the row an entry window holds; false when it was not saved. Text the database
+// cannot hold is reported and the window stays open with the row as typed. A row that
+// another workstation deleted meanwhile is reported and the window closes without
+// counting as saved; the list has reloaded. Other errors go on to the caller.
+bool postEntry(data::Dataset *ds, QWidget *window);
+
 // After a pick: the focus goes on to the given box of the entry window, which is a
 // window of its own and is brought back to the front. Called after the list has closed:
 // closing a child window activates the main window again.

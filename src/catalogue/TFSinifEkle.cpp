@@ -55,8 +55,8 @@ void TFSinifEkle::BitBtn1Click()
         DBEdit1->setFocus();
         return;
     }
-    if (ds->isEditing())
-        ds->post();
+    if (ds->isEditing() && !refwin::postEntry(ds, this))
+        return;
     close();
 }
 

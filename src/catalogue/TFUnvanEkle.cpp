@@ -130,7 +130,8 @@ void TFUnvanEkle::BitBtn1Click()
     ds->setField(QStringLiteral("SURE"), loanDays);
     ds->setField(QStringLiteral("MAKSKITAP"), maxBooks);
     ds->setField(QStringLiteral("GUNBASCEZA"), QVariant::fromValue(perDay));
-    ds->post();
+    if (!refwin::postEntry(ds, this))
+        return;
     close();
 }
 

@@ -313,7 +313,8 @@ void TfrmKitapEkle::BitBtn1Click()
     shown(QStringLiteral("DOLAPADI"), DBLookupComboBox1, QStringLiteral("DOLAPID"));
     shown(QStringLiteral("KATEGORI"), DBLookupComboBox2, QStringLiteral("KATEGORIID"));
     shown(QStringLiteral("PARA_KISA"), DBLookupComboBox3, QStringLiteral("PARAID"));
-    ds->post();
+    if (!refwin::postEntry(ds, this))
+        return;
     emit bookSaved();
     close();
 }

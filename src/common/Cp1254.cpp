@@ -1,4 +1,5 @@
 #include "Cp1254.h"
+#include <QStringList>
 #include <array>
 
 namespace {
@@ -61,5 +62,29 @@ QString decode(const char *data, qsizetype length)
             *q++ = QChar(kHigh[b - 0x80] ? kHigh[b - 0x80] : u'?');
     }
     return out;
+}
+
+QString unencodable(const QString &text)
+{
+    const Reverse &r = reverse();
+    QStringList seen;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80 || (u < r.map.size() && r.map[u]))
+            continue;
+        qsizetype n = 1;
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            n = 2;
+        const QString c = text.mid(i, n);
+        if (!seen.contains(c))
+            seen << c;
+        i += n - 1;
+    }
+    return seen.join(u' ');
+}
+
+QString refusalText(const QString &characters)
+{
+    return QStringLiteral("Şu karakterler veritabanında saklanamaz: %1").arg(characters);
 }
 }

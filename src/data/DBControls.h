@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class QToolButton;
 
@@ -18,13 +19,26 @@ public:
     void bind(Dataset *ds, const QString &field);
     QString fieldName() const { return m_field; }
 
+    // Takes the typed text into the field. Text that the field cannot take (too large for
+    // it, a malformed amount) is refused with the conversion message and the value from
+    // before the typing is put back. False on refusal.
+    bool acceptInput();
+
+protected:
+    void focusOutEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
 private:
     void refresh();
     void write(const QString &text);
-    QVariant typedValue(const QString &text) const;   // what write() stores for a text
+    // Puts back the value from before the typing; returns the conversion error to report.
+    std::optional<fb::Error> takeTyped();
     QPointer<Dataset> m_ds;
     QString m_field;
     bool m_updating = false;
+    bool m_typing = false;     // the box holds text typed since the field last took a value from it
+    QVariant m_before;         // the field's value when the typing began
+    QVariant m_written;        // what the typing last stored in the field
 };
 
 // A drop-down list bound to a key field; its lines come from a list dataset

@@ -23,7 +23,20 @@ void bindParams(fb::Statement &stmt, const QHash<QString, QVariant> &values)
         if (!name.isEmpty())
             stmt.setParam(name, values.value(name));
 }
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (a.metaType().id() == qMetaTypeId<fb::Money>() || b.metaType().id() == qMetaTypeId<fb::Money>())
+        return a.metaType() == b.metaType() && a.value<fb::Money>() == b.value<fb::Money>();
+    return a == b;
 }
+}
+
+RowDeleted::RowDeleted() : fb::Error(text(), 100) {}   // SQLCODE 100: no row
+
+QString RowDeleted::text() { return QStringLiteral("Bu kayıt başka bir kullanıcı tarafından silinmiş."); }
 
 Dataset::Dataset(fb::Transaction &tr, const QString &name, const QString &sql, QObject *parent)
     : QObject(parent), m_tr(tr), m_sql(sql)
@@ -120,6 +133,7 @@ void Dataset::close()
     m_current = -1;
     m_eof = true;
     m_pending = Pending::None;
+    m_pendingKeys.clear();
     m_state = State::Inactive;
     emit reset();
     emit stateChanged(m_state);
@@ -129,7 +143,7 @@ void Dataset::close()
 void Dataset::unprepare()
 {
     close();
-    for (auto *s : {&m_select, &m_insert, &m_update, &m_delete, &m_refresh, &m_gen})
+    for (auto *s : {&m_select, &m_insert, &m_update, &m_delete, &m_refresh, &m_gen, &m_exists})
         s->reset();
 }
 
@@ -331,8 +345,9 @@ void Dataset::append()
         open();
     if (isEditing())
         post();
-    m_buffer = QVariantList(m_columns.size());
     const int key = fieldIndex(m_keyField);
+    m_appendedFrom = key >= 0 && m_current >= 0 ? value(m_current, key) : QVariant();
+    m_buffer = QVariantList(m_columns.size());
     if (m_idMode == IdMode::OnAppend && key >= 0)
         m_buffer[key] = generatorValue();
     m_rows.push_back({nullptr, 0});
@@ -364,12 +379,11 @@ void Dataset::ensureWriteStatements()
     if (m_insert)
         return;
     const int key = fieldIndex(m_keyField);
-    QStringList cols, sets;
+    QStringList cols;
     for (int i : m_own) {
         if (m_serverKey && i == key)
             continue;
         cols << m_columns[i].field;
-        sets << m_columns[i].field + QStringLiteral(" = ?");
     }
     QStringList marks;
     for (int i = 0; i < cols.size(); ++i)
@@ -377,34 +391,71 @@ void Dataset::ensureWriteStatements()
     m_insert = std::make_unique<fb::Statement>(m_tr);
     m_insert->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
                           .arg(m_table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")), m_keyField));
+    // the UPDATE is prepared per post, for the columns that changed
     m_update = std::make_unique<fb::Statement>(m_tr);
-    m_update->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_table, sets.join(QStringLiteral(", ")), m_keyField));
     m_delete = std::make_unique<fb::Statement>(m_tr);
     m_delete->prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_keyField));
+}
+
+void Dataset::addPostCheck(QObject *owner, std::function<void()> check)
+{
+    m_postChecks.append({QPointer<QObject>(owner), std::move(check)});
 }
 
 void Dataset::post()
 {
     if (!isEditing())
         return;
+    m_postChecks.removeIf([](const auto &c) { return c.first.isNull(); });
+    for (const auto &c : std::as_const(m_postChecks))
+        c.second();
     ensureWriteStatements();
     const int key = fieldIndex(m_keyField);
-    if (m_state == State::Insert && m_idMode == IdMode::OnPost && key >= 0 && m_buffer[key].isNull())
-        m_buffer[key] = generatorValue();
-    fb::Statement &stmt = m_state == State::Insert ? *m_insert : *m_update;
-    int p = 0;
-    for (int i : m_own) {
-        if (m_serverKey && i == key)
-            continue;
-        stmt.setParam(p++, m_buffer[i]);
-    }
-    if (m_state == State::Edit)
-        stmt.setParam(p, m_originalKey);
-    stmt.execute();
-    if (m_state == State::Insert && key >= 0) {
-        const QVariant assigned = stmt.outputs().value(0);
-        if (!assigned.isNull())
-            m_buffer[key] = assigned;
+    if (m_state == State::Insert) {
+        if (m_idMode == IdMode::OnPost && key >= 0 && m_buffer[key].isNull())
+            m_buffer[key] = generatorValue();
+        int p = 0;
+        for (int i : m_own) {
+            if (m_serverKey && i == key)
+                continue;
+            m_insert->setParam(p++, m_buffer[i]);
+        }
+        m_insert->execute();
+        if (key >= 0) {
+            const QVariant assigned = m_insert->outputs().value(0);
+            if (!assigned.isNull())
+                m_buffer[key] = assigned;
+        }
+    } else {
+        // Only what the operator changed is written, so another workstation's committed
+        // change to another column of the same row survives.
+        const QVariantList stored = fb::row::fields(rowBytes(m_current), m_columns);
+        QList<int> changed;
+        QStringList sets;
+        for (int i : m_own) {
+            if ((m_serverKey && i == key) || sameValue(m_buffer[i], stored.value(i)))
+                continue;
+            changed << i;
+            sets << m_columns[i].field + QStringLiteral(" = ?");
+        }
+        if (changed.isEmpty()) {
+            if (!m_exists)
+                m_exists = std::make_unique<fb::Statement>(m_tr);
+            m_exists->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_table, m_keyField));
+            m_exists->setParam(0, m_originalKey);
+            m_exists->execute();
+            if (m_exists->outputs().isEmpty())
+                rowGone();
+        } else {
+            m_update->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_table, sets.join(QStringLiteral(", ")), m_keyField));
+            int p = 0;
+            for (int i : changed)
+                m_update->setParam(p++, m_buffer[i]);
+            m_update->setParam(p, m_originalKey);
+            m_update->execute();
+            if (m_update->affectedRows() == 0)
+                rowGone();
+        }
     }
     m_rows[size_t(m_current)] = store(fb::row::pack(m_buffer, m_columns));
     m_buffer.clear();
@@ -412,6 +463,21 @@ void Dataset::post()
     emit rowChanged(m_current);
     emit afterPost();
     runPending();
+}
+
+void Dataset::rowGone()
+{
+    // The edit cannot be saved anywhere: drop it and show the rows as they are now.
+    m_buffer.clear();
+    m_pending = Pending::None;
+    m_pendingKeys.clear();
+    setState(State::Browse);
+    try {
+        requery();
+    } catch (const fb::Error &) {
+        // the message below still tells what happened
+    }
+    throw RowDeleted();
 }
 
 void Dataset::cancel()
@@ -448,6 +514,8 @@ void Dataset::remove()
     ensureWriteStatements();
     m_delete->setParam(0, value(m_current, fieldIndex(m_keyField)));
     m_delete->execute();
+    if (m_delete->affectedRows() == 0)
+        rowGone();
     const int row = m_current;
     m_rows.erase(m_rows.begin() + row);
     emit rowRemoved(row);
@@ -461,7 +529,13 @@ void Dataset::remove()
 
 void Dataset::refreshRow()
 {
-    if (m_state != State::Browse || m_current < 0 || m_table.isEmpty())
+    if (m_state == State::Browse)
+        refreshRowAt(m_current);
+}
+
+void Dataset::refreshRowAt(int row)
+{
+    if (m_state != State::Browse || row < 0 || row >= rowCount() || m_table.isEmpty())
         return;
     const int key = fieldIndex(m_keyField);
     if (key < 0)
@@ -473,20 +547,20 @@ void Dataset::refreshRow()
                            : statementText(m_refreshSql));
     m_refresh->clearParams();
     for (int i = 0; i < m_refresh->paramCount(); ++i)
-        m_refresh->setParam(i, value(m_current, key));
+        m_refresh->setParam(i, value(row, key));
     m_refresh->execute();
     const QVariantList fresh = m_refresh->outputs();
     if (fresh.isEmpty())
         return;   // deleted elsewhere: keep what is shown
-    QVariantList values = rowValues(m_current);
+    QVariantList values = rowValues(row);
     const fb::Columns &rc = m_refresh->columns();
     for (int i = 0; i < rc.size(); ++i) {
         const int col = fieldIndex(rc[i].name);
         if (col >= 0)
             values[col] = fresh[i];
     }
-    m_rows[size_t(m_current)] = store(fb::row::pack(values, m_columns));
-    emit rowChanged(m_current);
+    m_rows[size_t(row)] = store(fb::row::pack(values, m_columns));
+    emit rowChanged(row);
 }
 
 void Dataset::deferOrRun(Pending what)
@@ -494,6 +568,11 @@ void Dataset::deferOrRun(Pending what)
     if (isEditing()) {
         if (what == Pending::Requery || m_pending == Pending::None)
             m_pending = what;
+        // The re-read was meant for the row the list showed: the one being edited, or the
+        // one that was current when the new row was started.
+        const QVariant shown = m_state == State::Insert ? m_appendedFrom : m_originalKey;
+        if (what == Pending::RefreshRow && !shown.isNull() && !m_pendingKeys.contains(shown))
+            m_pendingKeys << shown;
         return;
     }
     if (what == Pending::Requery)
@@ -505,11 +584,21 @@ void Dataset::deferOrRun(Pending what)
 void Dataset::runPending()
 {
     const Pending p = m_pending;
+    const QVariantList keys = m_pendingKeys;
     m_pending = Pending::None;
+    m_pendingKeys.clear();
     if (p == Pending::None)
         return;
     try {
         deferOrRun(p);
+        const int key = fieldIndex(m_keyField);
+        if (p == Pending::RefreshRow && key >= 0)
+            for (const QVariant &k : keys)
+                for (int r = 0; r < rowCount(); ++r)
+                    if (r != m_current && value(r, key) == k) {
+                        refreshRowAt(r);
+                        break;
+                    }
     } catch (const fb::Error &) {
         // a failed refresh leaves the rows as they were
     }

@@ -1,5 +1,7 @@
 #pragma once
 #include "fb/Attachment.h"
+#include "fb/Error.h"
+#include <QPointer>
 #include <QHash>
 #include <QObject>
 #include <QStringList>
@@ -11,12 +13,21 @@
 namespace data {
 
 enum class State { Inactive, Browse, Edit, Insert };
+
+// An UPDATE or DELETE whose row is no longer there: another workstation deleted it.
+// The dataset has dropped the edit and reloaded its rows when this is thrown.
+class RowDeleted : public fb::Error {
+public:
+    RowDeleted();
+    static QString text();
+};
 enum class IdMode { None, OnAppend, OnPost };
 
 // A long-lived result set with a current row and browse/edit/insert states.
 // Rows are fetched lazily (a first screen on open, more on demand) and kept packed.
 // An editable dataset writes through INSERT/UPDATE/DELETE statements built from its
-// table and key (only the columns that come from that table are written).
+// table and key (only the columns that come from that table are written; an UPDATE sets
+// only the columns changed since the row was read).
 class Dataset : public QObject {
     Q_OBJECT
 public:
@@ -85,6 +96,10 @@ public:
     void remove();
     void refreshRow();        // re-read the current row from the database
 
+    // Runs before every post while owner lives; a check throws to stop the post (a bound
+    // box whose text its field cannot take).
+    void addPostCheck(QObject *owner, std::function<void()> check);
+
     // A reaction to a change event waits while a row is being edited.
     enum class Pending { None, RefreshRow, Requery };
     void deferOrRun(Pending what);
@@ -109,6 +124,8 @@ private:
     QVariant generatorValue();
     int ownIndexOf(const QString &field) const;
     void runPending();
+    void refreshRowAt(int row);
+    [[noreturn]] void rowGone();
 
     fb::Transaction &m_tr;
     QString m_sql;
@@ -139,8 +156,11 @@ private:
     QVariantList m_buffer;                // edit/insert buffer
     QVariant m_originalKey;
     QList<int> m_own;                     // column indexes written to the table
-    std::unique_ptr<fb::Statement> m_insert, m_update, m_delete, m_refresh, m_gen;
+    std::unique_ptr<fb::Statement> m_insert, m_update, m_delete, m_refresh, m_gen, m_exists;
     Pending m_pending = Pending::None;
+    QVariantList m_pendingKeys;           // rows a deferred re-read was meant for
+    QVariant m_appendedFrom;              // key of the row current when append() started
+    QList<QPair<QPointer<QObject>, std::function<void()>>> m_postChecks;
 };
 
 // A read-only dataset (the program's queries).

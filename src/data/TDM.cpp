@@ -307,6 +307,10 @@ bool TDM::sorgula(const QString &sql)
         // the other workstations now, not at the next post.
         commitRetaining();
         return true;
+    } catch (const fb::UnstorableText &e) {
+        // text the database cannot hold is refused aloud, never stored as '?'
+        msg::warning(e.message(), QStringLiteral("Uyarı"));
+        return false;
     } catch (const std::exception &) {
         return false;
     }
@@ -319,6 +323,9 @@ int TDM::CountRows(const QString &sql)
         QKontrol->open();
         QKontrol->fetchAll();
         return QKontrol->rowCount();
+    } catch (const fb::UnstorableText &e) {
+        msg::warning(e.message(), QStringLiteral("Uyarı"));
+        return 0;
     } catch (const std::exception &) {
         msg::showMessage(sql + QStringLiteral(" sorgusu çalıştırılamadı..."));
         return 0;

@@ -280,6 +280,8 @@ void Statement::prepare(const QString &sql, bool namedParams)
     unprepare();
     if (!m_tr.isActive() || !m_tr.attachment().isAttached())
         throw Error(QStringLiteral("Veritabanı bağlantısı yok"), -902);
+    // Operator text built into the statement (searches) is refused, not sent as '?'.
+    UnstorableText::check(sql);
     QList<QString> names;
     const QString positional = namedParams ? convertNamedParams(sql, names) : sql;
     const QByteArray text = cp1254::encode(positional);
@@ -362,6 +364,10 @@ void Statement::buildInput(std::vector<unsigned char> &buffer, IMessageMetadata 
     meta = nullptr;
     if (m_params.isEmpty())
         return;
+    // Every text parameter fits WIN1254, or nothing is sent at all.
+    for (const QVariant &v : std::as_const(m_values))
+        if (v.isValid() && !v.isNull() && v.metaType().id() != qMetaTypeId<Money>())
+            UnstorableText::check(v.toString());
     Status st;
     IMessageMetadata *declared = m_stmt->getInputMetadata(&st);
     st.check();
@@ -483,6 +489,33 @@ void Statement::execute()
     m_outputRow.clear();
     if (m_isProcedure && !m_columns.isEmpty())
         Cursor::pack(out.data(), Cursor::slotsFor(m_outMeta, m_columns), m_outputRow);
+}
+
+qint64 Statement::affectedRows()
+{
+    if (!m_stmt)
+        return 0;
+    const unsigned char items[] = {isc_info_sql_records, isc_info_end};
+    unsigned char buf[128] = {};
+    Status st;
+    m_stmt->getInfo(&st, sizeof items, items, sizeof buf, buf);
+    st.check();
+    if (buf[0] != isc_info_sql_records)
+        return 0;
+    qint64 total = 0;
+    // isc_info_sql_records, length, then counters: item, length, value ... isc_info_end
+    const unsigned char *p = buf + 3;
+    const unsigned char *end = buf + sizeof buf;
+    while (p < end && *p != isc_info_end) {
+        const unsigned char item = *p++;
+        const int len = int(isc_portable_integer(p, 2));
+        p += 2;
+        const qint64 value = isc_portable_integer(p, static_cast<short>(len));
+        p += len;
+        if (item == isc_info_req_update_count || item == isc_info_req_delete_count || item == isc_info_req_insert_count)
+            total += value;
+    }
+    return total;
 }
 
 QVariant Statement::output(const QString &name) const

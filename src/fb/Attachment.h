@@ -88,6 +88,8 @@ public:
 
     // Runs a statement; a procedure's output row is kept for output().
     void execute();
+    // Rows the last INSERT, UPDATE or DELETE touched (0 when its WHERE found none).
+    qint64 affectedRows();
     QVariant output(const QString &name) const;
     QVariantList outputs() const;
     std::unique_ptr<Cursor> openCursor();

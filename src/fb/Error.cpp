@@ -1,5 +1,6 @@
 #include "Error.h"
 #include "Client.h"
+#include "common/Cp1254.h"
 #include <firebird/Interface.h>
 #include <ibase.h>
 
@@ -25,5 +26,15 @@ Error Error::fromStatus(Firebird::IStatus *status)
         gds = static_cast<long>(vector[1]);
     // The message comes in the server's character set; plain ASCII in practice, UTF-8 otherwise.
     return Error(QString::fromLocal8Bit(buffer).trimmed(), sqlCode, gds);
+}
+
+UnstorableText::UnstorableText(const QString &characters)
+    : Error(cp1254::refusalText(characters), -303), m_characters(characters) {}
+
+void UnstorableText::check(const QString &text)
+{
+    const QString bad = cp1254::unencodable(text);
+    if (!bad.isEmpty())
+        throw UnstorableText(bad);
 }
 }

@@ -24,4 +24,17 @@ private:
     long m_gdsCode;
 };
 
+// Text that the connection's character set (WIN1254) cannot hold: refused before anything
+// is sent, so a name never turns into question marks. The message names the characters.
+class UnstorableText : public Error {
+public:
+    explicit UnstorableText(const QString &characters);
+    QString characters() const { return m_characters; }
+    // Throws when text holds a character that WIN1254 has not.
+    static void check(const QString &text);
+
+private:
+    QString m_characters;
+};
+
 }

@@ -1,48 +1,58 @@
 #include "Types.h"
+#include <QStringList>
 
 namespace fb {
 
 Money Money::parse(const QString &input, bool *ok)
 {
-    const QString text = input.trimmed();
     *ok = false;
-    if (text.isEmpty())
-        return {};
-    qsizetype i = 0;
+    QString body = input.trimmed();
     bool negative = false;
-    if (text[0] == u'-' || text[0] == u'+') {
-        negative = text[0] == u'-';
-        ++i;
+    if (body.startsWith(u'-') || body.startsWith(u'+')) {
+        negative = body[0] == u'-';
+        body.remove(0, 1);
     }
-    qint64 units = 0;
-    qint64 frac = 0;
-    int fracDigits = 0;
-    bool seenPoint = false;
-    bool seenDigit = false;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u',' || c == u'.') {
-            if (seenPoint)
-                return {};
-            seenPoint = true;
-        } else if (c.isDigit() && c.unicode() < 128) {
-            seenDigit = true;
-            if (seenPoint) {
-                if (++fracDigits > 4)
-                    return {};
-                frac = frac * 10 + (c.unicode() - u'0');
-            } else {
-                if (units > 99999999999999LL)
-                    return {};
-                units = units * 10 + (c.unicode() - u'0');
-            }
-        } else {
+    // The Turkish way: ',' is the decimal comma and '.' groups thousands. Without a comma,
+    // a single dot followed by one or two digits is a decimal point ("1.5"), as amounts
+    // have always been typed here; with three digits after it, it groups ("1.250").
+    QString whole = body, fraction;
+    const qsizetype comma = body.indexOf(u',');
+    if (comma >= 0) {
+        whole = body.left(comma);
+        fraction = body.mid(comma + 1);
+        if (fraction.contains(u',') || fraction.contains(u'.'))
             return {};
+    } else {
+        const qsizetype dot = body.indexOf(u'.');
+        const qsizetype after = body.size() - dot - 1;
+        if (dot >= 0 && body.lastIndexOf(u'.') == dot && (after == 1 || after == 2)) {
+            whole = body.left(dot);
+            fraction = body.mid(dot + 1);
         }
     }
-    if (!seenDigit)
+    if (whole.contains(u'.')) {
+        const QStringList groups = whole.split(u'.');
+        if (groups[0].isEmpty() || groups[0].size() > 3)
+            return {};
+        for (qsizetype g = 1; g < groups.size(); ++g)
+            if (groups[g].size() != 3)
+                return {};
+        whole = groups.join(QString());
+    }
+    if ((whole.isEmpty() && fraction.isEmpty()) || whole.size() > 14 || fraction.size() > 4)
         return {};
-    for (int d = fracDigits; d < 4; ++d)
+    qint64 units = 0, frac = 0;
+    for (QChar c : std::as_const(whole)) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return {};
+        units = units * 10 + (c.unicode() - u'0');
+    }
+    for (QChar c : std::as_const(fraction)) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return {};
+        frac = frac * 10 + (c.unicode() - u'0');
+    }
+    for (qsizetype d = fraction.size(); d < 4; ++d)
         frac *= 10;
     *ok = true;
     const qint64 raw = units * Scale + frac;

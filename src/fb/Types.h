@@ -13,7 +13,9 @@ public:
     constexpr Money() = default;
     static constexpr Money fromRaw(qint64 raw) { Money m; m.m_raw = raw; return m; }
     static constexpr Money fromInt(qint64 units) { return fromRaw(units * Scale); }
-    // Accepts "1,5", "1.5", "-3", " 12,25 "; ok=false on anything else or more than 4 decimals.
+    // Reads an amount the Turkish way: "1.250" = 1250, "1.250,50" = 1250,5, "1,25" = 1,25;
+    // a lone dot before one or two digits is a decimal point ("1.5" = 1,5). ok=false on
+    // anything else (misplaced groups, two separators, more than 4 decimals).
     static Money parse(const QString &text, bool *ok);
     constexpr qint64 raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / Scale; }

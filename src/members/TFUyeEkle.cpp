@@ -130,7 +130,8 @@ void TFUyeEkle::BitBtn1Click()
     // The barcode follows the class: recomputed on every save, whatever the box holds.
     ds->setField(QStringLiteral("BARKODNO"), BarcodeNumber(QString::number(ds->field(QStringLiteral("SINIFID")).toInt()),
                                                          ds->field(QStringLiteral("UYEID")).toLongLong()));
-    ds->post();
+    if (!refwin::postEntry(ds, this))
+        return;
     // The joined class and title names of the saved row, for the list.
     try {
         ds->refreshRow();

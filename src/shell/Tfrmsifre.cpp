@@ -1,5 +1,6 @@
 #include "Tfrmsifre.h"
 #include "common/Application.h"
+#include "common/Cp1254.h"
 #include "common/Digest.h"
 #include "common/Messages.h"
 #include "common/Session.h"
@@ -161,6 +162,15 @@ void Tfrmsifre::btnTamamClick()
         return;
     }
     const QString typed = EdPass->text();
+    // The digest hashes cp1254 bytes: such characters would all hash as '?', so two
+    // different passwords could pass for each other. Refused like any text the
+    // database cannot hold; not counted as a wrong password.
+    const QString unstorable = cp1254::unencodable(typed);
+    if (!unstorable.isEmpty()) {
+        msg::warning(cp1254::refusalText(unstorable), QStringLiteral("Uyarı"));
+        EdPass->setFocus();
+        return;
+    }
     const QString digest = typed.isEmpty() ? QString() : PasswordDigest(typed);
     if (digest != cbpass->currentText() && cbyetki->currentText() != QLatin1String("99")) {
         msg::warning(wrongPasswordText(), QStringLiteral("Yanlış Şifre"));

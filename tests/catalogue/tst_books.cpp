@@ -6,10 +6,12 @@
 #include "catalogue/TfrmKitapEkle.h"
 #include "common/Barcode.h"
 #include "common/Text.h"
+#include "fb/Error.h"
 #include "fb/Types.h"
 #include "shell/ListHabits.h"
 #include "shell/WindowRule.h"
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QtTest>
 
 using msg::Kind;
@@ -224,6 +226,126 @@ private slots:
         QVERIFY(DM->TKitap->isEditing());
         QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 2);
         QCOMPARE(text("SELECT BARKODNO FROM KITAP WHERE KITAP_ID = 1"), QString("111"));
+    }
+
+    // Number boxes: whole-number boxes take no more digits than their column holds; a
+    // value the column still cannot take, or a malformed amount, is refused with the
+    // conversion message when the box is left and the stored value stays. Amounts are
+    // read the Turkish way.
+    void numberBoxesKeepTheirColumnsRange_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");      // what the box holds after the typing
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("stored");     // the column after "Kaydet"
+        QTest::newRow("Cilt No, nine digits") << "DBEdit13" << "CILT" << "999999999" << "99999" << true << "3";
+        QTest::newRow("Baskısı, largest") << "DBEdit14" << "BASKI" << "32767" << "32767" << false << "32767";
+        QTest::newRow("Baskısı, one more") << "DBEdit14" << "BASKI" << "32768" << "32768" << true << "2";
+        QTest::newRow("Sayfa Sayısı, eleven digits") << "DBEdit12" << "SAYFASAY" << "99999999999" << "9999999999" << true << "100";
+        QTest::newRow("Stok Sayısı, letters ignored") << "DBEdit9" << "STOKSAY" << "1x2" << "12" << false << "12";
+        QTest::newRow("Fiyatı, thousands") << "DBEdit16" << "FIYAT" << "1.250" << "1.250" << false << "1250.0000";
+        QTest::newRow("Fiyatı, thousands and comma") << "DBEdit16" << "FIYAT" << "1.250,50" << "1.250,50" << false << "1250.5000";
+        QTest::newRow("Fiyatı, dot decimal") << "DBEdit16" << "FIYAT" << "7.5" << "7.5" << false << "7.5000";
+        QTest::newRow("Fiyatı, malformed") << "DBEdit16" << "FIYAT" << "1.25.0" << "1.25.0" << true << "12.5000";
+    }
+    void numberBoxesKeepTheirColumnsRange()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, refused);
+        QFETCH(QString, stored);
+        db->exec("INSERT INTO KITAP (KITAP_ID, KITAPADI, CILT, BASKI, SAYFASAY, STOKSAY, FIYAT, KATEGORIID, DOLAPID, PARAID) "
+                 "VALUES (1, 'Sayılar', 3, 2, 100, 1, 12.5, 1, 1, 1)");
+        TfrmKListe *list = openList();
+        QVERIFY(DM->TKitap->locate("KITAP_ID", 1));
+        list->spDuzelt->click();
+        TfrmKitapEkle *dlg = windowRef<TfrmKitapEkle>();
+        QVERIFY(dlg);
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg));
+        auto *edit = dlg->findChild<data::DBEdit *>(box);
+        QVERIFY(edit);
+        const QString before = edit->text();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), shown);
+        msg::Script script;
+        QTest::keyClick(edit, Qt::Key_Tab);   // leaving the box
+        QVERIFY(!edit->hasFocus());
+        if (refused) {
+            QCOMPARE(script.shown().size(), 1);
+            QCOMPARE(script.shown()[0].kind, Kind::Error);
+            QCOMPARE(script.lastText(), QString("'%1' bu alan için geçerli bir değer değil").arg(shown));
+            QCOMPARE(edit->text(), before);
+        } else {
+            QVERIFY2(script.shown().isEmpty(), qPrintable(script.lastText()));
+        }
+        dlg->BitBtn1->click();
+        QVERIFY2(script.shown().size() == (refused ? 1 : 0), qPrintable(script.lastText()));
+        QCOMPARE(text(QString("SELECT CAST(%1 AS VARCHAR(30)) FROM KITAP WHERE KITAP_ID = 1").arg(field)), stored);
+    }
+
+    // Saving with a refused number still in its box (Ctrl+S, or a click that takes no
+    // focus) stops the save: the message, the stored value back in the box, nothing written.
+    void saveWithRefusedNumberInTheBox()
+    {
+        db->exec("INSERT INTO KITAP (KITAP_ID, KITAPADI, CILT, KATEGORIID, DOLAPID, PARAID) VALUES (1, 'Sayılar', 3, 1, 1, 1)");
+        TfrmKListe *list = openList();
+        QVERIFY(DM->TKitap->locate("KITAP_ID", 1));
+        list->spDuzelt->click();
+        TfrmKitapEkle *dlg = windowRef<TfrmKitapEkle>();
+        dlg->DBEdit13->selectAll();
+        QTest::keyClicks(dlg->DBEdit13, "40000");
+        dlg->DBEdit2->insert(" 2");
+        QVERIFY_THROWS_EXCEPTION(fb::Error, dlg->BitBtn1Click());
+        QCOMPARE(dlg->DBEdit13->text(), QString("3"));
+        QVERIFY(DM->TKitap->isEditing());
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(text("SELECT KITAPADI FROM KITAP WHERE KITAP_ID = 1"), QString("Sayılar"));
+        msg::Script script;
+        dlg->BitBtn1Click();
+        QVERIFY(script.shown().isEmpty());
+        QCOMPARE(text("SELECT KITAPADI FROM KITAP WHERE KITAP_ID = 1"), QString("Sayılar 2"));
+        QCOMPARE(count("SELECT CILT FROM KITAP WHERE KITAP_ID = 1"), 3);
+    }
+
+    // A book deleted on another workstation while it is edited here: "Kaydet" says so,
+    // the window closes without counting as saved and the list reads its rows again.
+    void savingABookDeletedElsewhere()
+    {
+        addBook(1, "Gidecek");
+        addBook(2, "Kalan");
+        TfrmKListe *list = openList();
+        QVERIFY(DM->TKitap->locate("KITAP_ID", 1));
+        list->spDuzelt->click();
+        TfrmKitapEkle *dlg = windowRef<TfrmKitapEkle>();
+        QSignalSpy saved(dlg, &TfrmKitapEkle::bookSaved);
+        dlg->DBEdit2->insert("Yeni ");
+        {
+            fb::Attachment other;
+            other.attach(DM->DatabaseFullName, DM->params());
+            fb::Transaction tr(other);
+            tr.start();
+            fb::Statement s(tr);
+            s.prepare("DELETE FROM KITAP WHERE KITAP_ID = 1");
+            s.execute();
+            s.unprepare();
+            tr.commit();
+        }
+        msg::Script script;
+        dlg->BitBtn1->click();
+        QCOMPARE(script.texts(), QStringList{"Bu kayıt başka bir kullanıcı tarafından silinmiş."});
+        QCOMPARE(script.shown()[0].kind, Kind::Warning);
+        QCOMPARE(saved.count(), 0);
+        flushDeletes();
+        QVERIFY(!windowRef<TfrmKitapEkle>());
+        QCOMPARE(column(DM->TKitap, "KITAPADI"), QStringList{"Kalan"});
+        QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 1);
     }
 
     // The title is tested before the category; a book saved without shelf and currency

@@ -122,6 +122,25 @@ private slots:
         QCOMPARE(cp1254::decode(cp1254::encode("ğüşıöçĞÜŞİÖÇ€")), QString("ğüşıöçĞÜŞİÖÇ€"));
     }
 
+    // Characters without a cp1254 byte are named once each, a surrogate pair as one.
+    void unencodableCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("turkish") << "Çağrı Şenöz İı €" << "";
+        QTest::newRow("emoji") << "Ali😀😀" << "😀";
+        QTest::newRow("cyrillic") << "Иванов" << "И в а н о";
+        QTest::newRow("arabic") << "Ali أحمد" << "أ ح م د";
+        QTest::newRow("cjk") << "李明 Ay" << "李 明";
+    }
+    void unencodableCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, named);
+        QCOMPARE(cp1254::unencodable(text), named);
+        QCOMPARE(cp1254::refusalText("😀"), QString("Şu karakterler veritabanında saklanamaz: 😀"));
+    }
+
     void sqlQuoting()
     {
         QCOMPARE(SqlEscape("O'Neil"), QString("O''Neil"));
@@ -141,6 +160,25 @@ private slots:
         QTest::newRow("five decimals") << "1,23456" << false << qint64(0);
         QTest::newRow("letters") << "1,5a" << false << qint64(0);
         QTest::newRow("empty") << "" << false << qint64(0);
+        // the Turkish way: '.' groups thousands, ',' is the decimal comma
+        QTest::newRow("thousands") << "1.250" << true << qint64(12500000);
+        QTest::newRow("thousands and comma") << "1.250,50" << true << qint64(12505000);
+        QTest::newRow("two groups") << "1.250.000" << true << qint64(12500000000);
+        QTest::newRow("comma decimals") << "1,25" << true << qint64(12500);
+        QTest::newRow("dot, one digit") << "1.5" << true << qint64(15000);
+        QTest::newRow("dot, two digits") << "12.50" << true << qint64(125000);
+        QTest::newRow("negative thousands") << "-1.000" << true << qint64(-10000000);
+        QTest::newRow("comma, no decimals") << "7," << true << qint64(70000);
+        QTest::newRow("dot, four digits") << "1.2345" << false << qint64(0);
+        QTest::newRow("dot at the end") << "1." << false << qint64(0);
+        QTest::newRow("short group") << "1.25.000" << false << qint64(0);
+        QTest::newRow("long first group") << "1250.000" << false << qint64(0);
+        QTest::newRow("two dots, two digits") << "1.250.50" << false << qint64(0);
+        QTest::newRow("dot after comma") << "1,250.50" << false << qint64(0);
+        QTest::newRow("two commas") << "1,2,3" << false << qint64(0);
+        QTest::newRow("blank inside") << "1 250" << false << qint64(0);
+        QTest::newRow("sign only") << "-" << false << qint64(0);
+        QTest::newRow("too large") << "999.999.999.999.999" << false << qint64(0);
     }
     void money()
     {

@@ -1,6 +1,7 @@
 #include "WindowTests.h"
 #include "TestDb.h"
 #include "catalogue/TFSinif.h"
+#include "catalogue/TFSinifEkle.h"
 #include "catalogue/TFUnvan.h"
 #include "circulation/TFOdunc2.h"
 #include "common/Barcode.h"
@@ -24,6 +25,7 @@ void closeAll()
 {
     closeIfOpen<TFOdunc2>();
     closeIfOpen<TFUyeEkle>();
+    closeIfOpen<TFSinifEkle>();
     closeIfOpen<TFSinif>();
     closeIfOpen<TFUnvan>();
     closeIfOpen<TFUyeList>();
@@ -130,6 +132,43 @@ private slots:
         QCOMPARE(count(QString("SELECT SINIFID FROM UYELER WHERE UYEID = %1").arg(id)), 1);
         QCOMPARE(count(QString("SELECT UNVAN_ID FROM UYELER WHERE UYEID = %1").arg(id)), 1);
         QCOMPARE(db->scalar(QString("SELECT BARKODNO FROM UYELER WHERE UYEID = %1").arg(id)).toString(), BarcodeNumber("1", id));
+    }
+
+    // A name WIN1254 cannot hold: "Kaydet" stops with the message naming the characters,
+    // the member stays unsaved in the open window with the name as typed.
+    void nameTheDatabaseCannotHold_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("emoji") << "Ali😀" << "😀";
+        QTest::newRow("cyrillic") << "Иванов" << "И в а н о";
+        QTest::newRow("arabic") << "علي" << "ع ل ي";
+        QTest::newRow("cjk") << "王芳" << "王 芳";
+    }
+    void nameTheDatabaseCannotHold()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, named);
+        TFUyeList *list = openList();
+        list->spEkle->click();
+        TFUyeEkle *dlg = windowRef<TFUyeEkle>();
+        dlg->DBEdit1->insert(name);
+        dlg->DBEdit2->insert("Yıldız");
+        msg::Script boxes;
+        dlg->BitBtn1->click();
+        QCOMPARE(boxes.texts(), QStringList{"Şu karakterler veritabanında saklanamaz: " + named});
+        QCOMPARE(boxes.shown()[0].kind, Kind::Warning);
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(DM->Tuyeler->state(), data::State::Insert);
+        QCOMPARE(dlg->DBEdit1->text(), name);
+        QCOMPARE(count("SELECT COUNT(*) FROM UYELER"), 0);
+        // the name put right, the same entry saves
+        dlg->DBEdit1->selectAll();
+        dlg->DBEdit1->insert("Ali");
+        msg::Script script;
+        dlg->BitBtn1Click();
+        QVERIFY(script.shown().isEmpty());
+        QCOMPARE(db->scalar("SELECT AD FROM UYELER").toString(), QString("Ali"));
     }
 
     // Every way out of the dialog but "Kaydet" leaves no member behind.
@@ -411,6 +450,46 @@ private slots:
         QVERIFY((title ? dlg->DBEdit5 : dlg->DBEdit4)->hasFocus());
         dlg->Biptal->click();
         closeAll();
+    }
+
+    // A class renamed from the entry window's class picker while a member is being entered:
+    // the list's member of that class shows the new name once the entry is saved or cancelled.
+    void classRenamedDuringEntryReachesList_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("saved") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void classRenamedDuringEntryReachesList()
+    {
+        QFETCH(bool, save);
+        db->exec("INSERT INTO SINIF (SINIFID, SINIF) VALUES (5, '5-A')");
+        db->exec("INSERT INTO UYELER (UYEID, AD, SOYAD, SINIFID, UNVAN_ID, BARKODNO) VALUES (70, 'Ali', 'Veli', 5, 1, '1')");
+        db->exec("INSERT INTO UYELER (UYEID, AD, SOYAD, SINIFID, UNVAN_ID, BARKODNO) VALUES (71, 'Can', 'Ak', 1, 1, '2')");
+        settle();
+        DM->TSinif->requery();
+        TFUyeList *list = openList();
+        QVERIFY(DM->Tuyeler->locate("UYEID", 70));
+        QCOMPARE(DM->Tuyeler->recNo(), 0);   // not the row a cancelled entry falls back to
+        list->spEkle->click();
+        TFUyeEkle *dlg = windowRef<TFUyeEkle>();
+        QTest::keyClicks(dlg->DBEdit1, "Yeni");
+        QTest::keyClicks(dlg->DBEdit2, "Uye");
+        dlg->SpeedButton1->click();
+        QVERIFY(DM->TSinif->locate("SINIFID", 5));
+        windowRef<TFSinif>()->spDuzelt->click();
+        TFSinifEkle *rename = windowRef<TFSinifEkle>();
+        QVERIFY(rename);
+        rename->DBEdit1->selectAll();
+        QTest::keyClicks(rename->DBEdit1, "5-Z");
+        rename->BitBtn1->click();
+        settle(300);   // the SINIF event arrives while the member is still being entered
+        QCOMPARE(DM->Tuyeler->state(), data::State::Insert);
+        msg::Script script;
+        (save ? dlg->BitBtn1 : dlg->Biptal)->click();
+        QVERIFY(script.shown().isEmpty());
+        QVERIFY(DM->Tuyeler->locate("UYEID", 70));
+        QCOMPARE(DM->Tuyeler->field("SINIF").toString(), QString("5-Z"));
     }
 
     void keyboardOnly()

@@ -6,6 +6,7 @@
 #include "shell/ListHabits.h"
 #include "shell/TFBAR.h"
 #include "shell/TfrmAna.h"
+#include "common/Cp1254.h"
 #include "shell/Tfrmsifre.h"
 #include "shell/WindowRule.h"
 #include <QMenuBar>
@@ -468,6 +469,41 @@ private slots:
             QCOMPARE(count("SELECT COUNT(*) FROM IZLER"), 0);
         }
         delete dlg;
+    }
+
+    // A password with characters cp1254 lacks would hash as question marks: "Петров" would
+    // open an account whose password is "Иванов". Refused with the characters named.
+    void loginRefusesUnstorablePassword_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("cyrillic") << "Петров" << "П е т р о в";
+        QTest::newRow("emoji") << "şifre😀" << "😀";
+        QTest::newRow("arabic") << "سلام" << "س ل ا م";
+        QTest::newRow("cjk") << "密码" << "密 码";
+    }
+    void loginRefusesUnstorablePassword()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, named);
+        db->reset();
+        // the digest such a password got before: each such character a '?'
+        db->exec(QString("INSERT INTO KULLANICI (KULLANICIID, KULLANICIAD, PAROLA, YETKI) VALUES (6, 'RUS', '%1', 100)")
+                     .arg(PasswordDigest(cp1254::decode(cp1254::encode(typed)))));
+        DM->TUser->requery();
+        Tfrmsifre dlg;
+        dlg.show();
+        selectOperator(&dlg, "RUS");
+        dlg.EdPass->setText(typed);
+        msg::Script script;
+        QTest::keyClick(dlg.EdPass, Qt::Key_Return);
+        QCOMPARE(script.texts(), QStringList{"Şu karakterler veritabanında saklanamaz: " + named});
+        QCOMPARE(script.shown()[0].kind, Kind::Warning);
+        QVERIFY(dlg.resultCode() != int(Tfrmsifre::LoggedIn));
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.EdPass->text(), typed);
+        QVERIFY(currentSession().level.isEmpty());
+        QCOMPARE(count("SELECT COUNT(*) FROM IZLER"), 0);
     }
 
     // The list holds every operator in the table's order, the first preselected, and the

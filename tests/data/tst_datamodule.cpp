@@ -71,14 +71,17 @@ private slots:
         {
             // A second data module would replace DM; keep the test's own.
             TDM *keep = DM;
+            auto restore = qScopeGuard([keep] { DM = keep; });
             TDM other;
             msg::Script boxes;
             other.Yukle();
             QCOMPARE(boxes.shown().size(), 1);
-            QCOMPARE(boxes.lastText(), TDM::connectionFailedText());
+            // the fixed text, then the real cause with the engine's words
+            QVERIFY2(boxes.lastText().startsWith(TDM::connectionFailedText() + "\n\nVeritabanı sunucusuna ulaşılamadı."),
+                     qPrintable(boxes.lastText()));
+            QVERIFY(boxes.lastText().contains("Ayrıntı: Unable to complete network request"));
             QVERIFY(!other.isConnected());
             QVERIFY(!other.TKitap->isActive());
-            DM = keep;
         }
         qputenv("DAVRIK_ROOT", saved);
     }

@@ -269,6 +269,7 @@ void TDM::Yukle()
     m_inUse = false;
     m_incomplete = false;
     m_wasConnected = false;
+    m_reconnectWanted = false;
     try {
         closeAll();
         IBEvents1.unregister();
@@ -354,7 +355,10 @@ void TDM::openStartupDatasets()
 void TDM::connectionLostSeen(const fb::Error &e)
 {
     // Only the GUI thread's own connection; the statistics thread has one of its own.
-    if (!DM || QThread::currentThread() != DM->thread() || !DM->m_wasConnected || DM->m_lostOffered)
+    if (!DM || QThread::currentThread() != DM->thread() || DM->m_lostOffered)
+        return;
+    // A line that went away, or none left after a reconnect that failed.
+    if (!(e.isConnectionLost() && DM->m_wasConnected) && !DM->m_reconnectWanted)
         return;
     DM->m_lostOffered = true;
     // Asked after the action that met it has finished (and shown its own message).
@@ -441,9 +445,11 @@ bool TDM::reconnect(QString *failure)
             *failure = e.message();
         IBTransaction.abandon();
         IBDB.abandon();
+        m_reconnectWanted = true;
         return false;
     }
     m_wasConnected = true;
+    m_reconnectWanted = false;
     // Posts whose commit the connection took: a new row that is there after all was
     // committed before the line went; anything else was not saved.
     for (const Unsaved &u : std::as_const(m_unsaved)) {

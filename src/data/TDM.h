@@ -91,6 +91,7 @@ private:
     bool m_incomplete = false;
     bool m_wasConnected = false;     // a lost connection is offered only once we had one
     bool m_lostOffered = false;
+    bool m_reconnectWanted = false;  // a reconnect failed: "not attached" offers it again
     // The last edit state of each dataset, so a post whose commit was lost is known
     // as an insert or an edit; and the posts whose commit the connection took.
     QHash<data::Dataset *, data::State> m_lastEdit;

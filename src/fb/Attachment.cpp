@@ -323,7 +323,11 @@ void Statement::prepare(const QString &sql, bool namedParams)
         return;
     unprepare();
     if (!m_tr.isActive() || !m_tr.attachment().isAttached())
-        throw Error(QStringLiteral("Veritabanı bağlantısı yok"), -902, isc_bad_db_handle);
+    {
+        Error e(QStringLiteral("Veritabanı bağlantısı yok"), -902, isc_bad_db_handle);
+        Error::reportIfConnectionLost(e);
+        throw e;
+    }
     QList<QString> names;
     const QString positional = namedParams ? convertNamedParams(sql, names) : sql;
     const QByteArray text = cp1254::encode(positional);

@@ -46,7 +46,8 @@ bool Error::hasConnectionLostHandler() { return g_lostHandler.load() != nullptr;
 
 void Error::reportIfConnectionLost(const Error &e)
 {
-    if (LostHandler h = g_lostHandler.load(); h && e.isConnectionLost())
+    // "Not attached" too: after a failed reconnect the program may want to offer again.
+    if (LostHandler h = g_lostHandler.load(); h && (e.isConnectionLost() || e.hasCode(isc_bad_db_handle)))
         h(e);
 }
 

@@ -24,8 +24,9 @@ public:
 
     static Error fromStatus(Firebird::IStatus *status);
 
-    // Called in the thread that met a lost connection, before the error is thrown,
-    // so the program can offer to reconnect even where a caller swallows the error.
+    // Called in the thread that met a lost connection (or no attachment at all), before
+    // the error is thrown, so the program can offer to reconnect even where a caller
+    // swallows the error.
     using LostHandler = void (*)(const Error &);
     static void setConnectionLostHandler(LostHandler handler);
     static void reportIfConnectionLost(const Error &e);

@@ -29,6 +29,8 @@ public:
 
     Q_INVOKABLE bool listen()
     {
+        if (m_server->isListening())
+            return true;
         if (!m_server->listen(QHostAddress::LocalHost, m_port))
             return false;
         m_port = m_server->serverPort();
@@ -239,6 +241,35 @@ private slots:
         dm->Tuyeler->setField("UNVAN_ID", 1);
         dm->Tuyeler->post();
         QCOMPARE(count("SELECT COUNT(*) FROM UYELER"), 1);
+    }
+
+    // The line goes between the member's INSERT and its commit: the server rolls it back.
+    // The list showed the row as posted; after the reconnect it is gone from the list
+    // too, and the operator is told it was not saved.
+    void commitLostWithTheLine()
+    {
+        dm->Tuyeler->append();
+        dm->Tuyeler->setField("AD", "Mehmet");
+        dm->Tuyeler->setField("SOYAD", "Kaya");
+        dm->Tuyeler->setField("SINIFID", 1);
+        dm->Tuyeler->setField("UNVAN_ID", 1);
+        const int member = dm->Tuyeler->field("UYEID").toInt();
+        QVERIFY(member > 0);
+        // rowChanged comes right after the INSERT, before the commit
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(dm->Tuyeler, &data::Dataset::rowChanged, this, [this, once] {
+            disconnect(*once);
+            relayCall("cut");
+            relayCall("listen");   // back at once: the reconnect goes through
+        });
+        msg::Script boxes;
+        boxes.answer(true);
+        QVERIFY(!action([&] { dm->Tuyeler->post(); }));
+        QTRY_COMPARE(boxes.shown().size(), 2);
+        QCOMPARE(boxes.shown().at(1).text, TDM::notSavedText({"üye kaydı"}));
+        QVERIFY(dm->isConnected());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM UYELER WHERE UYEID=%1").arg(member)), 0);
+        QVERIFY(!dm->Tuyeler->locate("UYEID", member));
     }
 
     // A server that is still away when the operator says yes: the failure is said and

@@ -357,10 +357,16 @@ void TDM::connectionLostSeen(const fb::Error &e)
     // Only the GUI thread's own connection; the statistics thread has one of its own.
     if (!DM || QThread::currentThread() != DM->thread() || DM->m_lostOffered)
         return;
-    // A line that went away, or none left after a reconnect that failed.
-    if (!(e.isConnectionLost() && DM->m_wasConnected) && !DM->m_reconnectWanted)
+    // A line that went away (the library then calls the handle invalid), or none left
+    // after a reconnect that failed; never before a first connection.
+    Q_UNUSED(e);
+    if (!DM->m_wasConnected && !DM->m_reconnectWanted)
+        return;
+    // The loss of another connection (a backup, the SQL tool's) leaves ours as it is.
+    if (DM->IBDB.ping())
         return;
     DM->m_lostOffered = true;
+    fb::Error::setReconnectOffered(true);
     // Asked after the action that met it has finished (and shown its own message).
     QMetaObject::invokeMethod(DM, [detail = e.message()] {
         if (DM)
@@ -371,6 +377,7 @@ void TDM::connectionLostSeen(const fb::Error &e)
 void TDM::offerReconnect(QString detail)
 {
     m_lostOffered = true;
+    fb::Error::setReconnectOffered(true);
     while (msg::warningQuestion(connectionLostText() + QStringLiteral("\n\nAyrıntı: ") + detail,
                                 QStringLiteral("Bağlantı Koptu"))) {
         QString failure;
@@ -380,6 +387,7 @@ void TDM::offerReconnect(QString detail)
     }
     // Declined: the next action that meets the dead connection asks again.
     m_lostOffered = false;
+    fb::Error::setReconnectOffered(false);
 }
 
 namespace {
@@ -453,11 +461,12 @@ bool TDM::reconnect(QString *failure)
     // Posts whose commit the connection took: a new row that is there after all was
     // committed before the line went; anything else was not saved.
     for (const Unsaved &u : std::as_const(m_unsaved)) {
-        if (u.ds && u.state == data::State::Insert && !u.key.isNull()) {
-            data::Query check(IBTransaction, QStringLiteral("check"),
-                              QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :KEY").arg(u.ds->table(), u.ds->keyField()));
-            check.setParam(QStringLiteral("KEY"), u.key);
+        bool ok = false;
+        const qlonglong key = u.key.toLongLong(&ok);
+        if (u.ds && u.state == data::State::Insert && ok) {
             try {
+                data::Query check(IBTransaction, QStringLiteral("check"),
+                                  QStringLiteral("SELECT 1 FROM %1 WHERE %2 = %3").arg(u.ds->table(), u.ds->keyField()).arg(key));
                 check.open();
                 if (check.rowCount() > 0)
                     continue;

@@ -114,6 +114,15 @@ void Attachment::detach()
     m_att = nullptr;
 }
 
+bool Attachment::ping()
+{
+    if (!m_att)
+        return false;
+    Status st;
+    m_att->ping(&st);
+    return !(st.operator&()->getState() & IStatus::STATE_ERRORS);
+}
+
 void Attachment::drop()
 {
     if (!m_att)

@@ -31,6 +31,8 @@ public:
     // Creates a new database file (dialect 3, WIN1254, page size 8192) and stays attached.
     void create(const QString &name, const ConnectParams &params);
     void detach();
+    // Whether the server still answers on this attachment (never throws).
+    bool ping();
     // Deletes the attached database (a creation that failed half-way).
     void drop();
     // Drops the handle of a connection that is already gone, without asking the server.

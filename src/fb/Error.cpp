@@ -8,6 +8,7 @@ namespace fb {
 
 namespace {
 std::atomic<Error::LostHandler> g_lostHandler{nullptr};
+std::atomic<bool> g_offered{false};
 }
 
 Error::Error(const QString &message, int sqlCode, long gdsCode)
@@ -42,7 +43,8 @@ bool Error::isConnectionLost() const
 
 void Error::setConnectionLostHandler(LostHandler handler) { g_lostHandler = handler; }
 
-bool Error::hasConnectionLostHandler() { return g_lostHandler.load() != nullptr; }
+bool Error::reconnectOffered() { return g_offered; }
+void Error::setReconnectOffered(bool on) { g_offered = on; }
 
 void Error::reportIfConnectionLost(const Error &e)
 {

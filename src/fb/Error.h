@@ -30,7 +30,9 @@ public:
     using LostHandler = void (*)(const Error &);
     static void setConnectionLostHandler(LostHandler handler);
     static void reportIfConnectionLost(const Error &e);
-    static bool hasConnectionLostHandler();
+    // Set while the program offers to reconnect: that question stands for the error box.
+    static bool reconnectOffered();
+    static void setReconnectOffered(bool on);
 
 private:
     QString m_message;

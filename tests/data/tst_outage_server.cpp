@@ -83,13 +83,14 @@ class TestOutage : public QObject {
     Relay *relay = nullptr;
     TDM *dm = nullptr;
 
-    void relayCall(const char *method)
+    void relayCall(const char *method, Relay *which = nullptr)
     {
+        Relay *r = which ? which : relay;
         bool ok = true;
         if (qstrcmp(method, "listen") == 0)
-            QMetaObject::invokeMethod(relay, "listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, ok));
+            QMetaObject::invokeMethod(r, "listen", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, ok));
         else
-            QMetaObject::invokeMethod(relay, method, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(r, method, Qt::BlockingQueuedConnection);
         QVERIFY(ok);
     }
 
@@ -216,7 +217,7 @@ private slots:
         boxes.clear();
         boxes.answer(true);
         QVERIFY(!action([&] { dm->QKitap->open(); }));
-        QTRY_VERIFY(boxes.shown().size() >= 2);
+        QTRY_VERIFY2(boxes.shown().size() >= 2, qPrintable(boxes.texts().join(" // ")));
         QCOMPARE(boxes.shown().at(0).kind, msg::Kind::Question);
         QCOMPARE(boxes.shown().at(1).kind, msg::Kind::Warning);
         QCOMPARE(boxes.shown().at(1).text, TDM::notSavedText({"üye kaydı"}));
@@ -270,6 +271,32 @@ private slots:
         QVERIFY(dm->isConnected());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM UYELER WHERE UYEID=%1").arg(member)), 0);
         QVERIFY(!dm->Tuyeler->locate("UYEID", member));
+    }
+
+    // Another connection of the program (a backup, the SQL tool) loses its line: the
+    // error box says so in Turkish; the data module's own connection is left alone.
+    void otherConnectionLost()
+    {
+        auto *second = new Relay(3050);
+        second->moveToThread(&relayThread);
+        relayCall("listen", second);
+        fb::Attachment other;
+        other.attach(QStringLiteral("127.0.0.1/%1:%2DAVRIKDB.FDB").arg(second->port()).arg(folder), TDM::params());
+        relayCall("cut", second);
+        msg::Script boxes;
+        QVERIFY(!action([&] {
+            fb::Transaction tr(other);
+            tr.start();
+        }));
+        QTest::qWait(100);
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown().first().kind, msg::Kind::Error);
+        QVERIFY2(boxes.lastText().startsWith("Sunucu ile bağlantı koptu."), qPrintable(boxes.lastText()));
+        QVERIFY(boxes.lastText().contains("\n\nAyrıntı: "));
+        QVERIFY(dm->isConnected());
+        QVERIFY(action([&] { dm->TKitap->refreshRow(); }));
+        other.abandon();
+        QMetaObject::invokeMethod(second, "deleteLater");
     }
 
     // A server that is still away when the operator says yes: the failure is said and

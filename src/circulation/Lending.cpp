@@ -1,4 +1,5 @@
 #include "Lending.h"
+#include "data/ErrorText.h"
 #include "data/TDM.h"
 #include "fb/Error.h"
 
@@ -134,7 +135,7 @@ WriteResult writeLoan(TDM &dm, const Copy &copy, const Member &member, int opera
         return WriteResult::Written;
     } catch (const std::exception &e) {
         if (error)
-            *error = QString::fromUtf8(e.what());
+            *error = dberr::describe(e);
         try {
             if (o->isEditing())
                 o->cancel();
@@ -204,7 +205,7 @@ bool markReturned(TDM &dm, int oduncId, QString *error)
         return true;
     } catch (const std::exception &e) {
         if (error)
-            *error = QString::fromUtf8(e.what());
+            *error = dberr::describe(e);
         return false;
     }
 }

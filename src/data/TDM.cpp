@@ -548,8 +548,8 @@ int TDM::CountRows(const QString &sql)
         QKontrol->open();
         QKontrol->fetchAll();
         return QKontrol->rowCount();
-    } catch (const std::exception &) {
-        msg::showMessage(sql + QStringLiteral(" sorgusu çalıştırılamadı..."));
+    } catch (const std::exception &e) {
+        msg::showMessage(sql + QStringLiteral(" sorgusu çalıştırılamadı...\n\n") + dberr::describe(e));
         return 0;
     }
 }

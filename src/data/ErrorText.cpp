@@ -42,6 +42,9 @@ const Rule kRules[] = {
      "Veritabanı sunucusuna ulaşılamadı. Sunucunun çalıştığını, Sunucu.TXT'deki adı ve ağ bağlantısını kontrol ediniz."},
     {{isc_lock_dir_access},
      "Firebird'ün kilit klasörü kullanılamıyor (izin yok). Klasörün bu kullanıcıya yazılabilir olduğunu kontrol ediniz."},
+    {{isc_sys_request},
+     "İşletim sistemi bir dosya işlemini reddetti (izin ya da klasör sorunu). Ayrıntıda adı geçen dosyanın ya da "
+     "klasörün izinlerini kontrol ediniz."},
     {{isc_bad_db_format, isc_wrong_ods},
      "Dosya bu programın açabileceği bir Firebird veritabanı değil. Doğru dosyayı seçiniz ya da bir yedekten geri yükleyiniz."},
     {{isc_read_only_database},

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QtTest>
 #include <ibase.h>
 #include <csignal>
@@ -124,6 +125,38 @@ private slots:
         QCOMPARE(QDir(dir.filePath("Data")).entryList(QDir::Files), QStringList{"DAVRIKDB.FDB"});
     }
 
+    // A creation killed half-way (kill -9) leaves no file under the real name; the
+    // next start builds the database and clears the half-built one.
+    void killedCreationLeavesNoDatabase()
+    {
+        if (!QFile::exists(exe()))
+            QSKIP("the davrik executable is not built");
+        QTemporaryDir root;
+        const QString path = root.filePath("Data/DAVRIKDB.FDB");
+        QProcess p;
+        p.start(exe(), {"--create-database", path});
+        QVERIFY(p.waitForStarted());
+        const QString building = QStringLiteral("%1.%2.kuruluyor").arg(path).arg(p.processId());
+        QElapsedTimer t;
+        t.start();
+        while (!QFile::exists(building) && t.elapsed() < 30000 && p.state() == QProcess::Running)
+            QThread::msleep(2);
+        QVERIFY2(QFile::exists(building), "the database was not built under a name of its own");
+        QThread::msleep(100);   // well inside the schema
+        p.kill();               // the process this test started
+        QVERIFY(p.waitForFinished());
+        QVERIFY(!QFile::exists(path));
+
+        OtherRoot other(root.path());
+        TDM dm;
+        msg::Script boxes;
+        dm.Yukle();
+        QVERIFY2(dm.isConnected(), qPrintable(boxes.lastText()));
+        QVERIFY(boxes.shown().isEmpty());
+        QCOMPARE(dm.TUser->rowCount(), 3);
+        QVERIFY(!QFile::exists(building));
+    }
+
     // The half-built file of a start that was killed (its process is gone) is cleared by
     // the next creation; one of a start still running is left to it.
     void abandonedBuildIsCleared()
@@ -222,6 +255,7 @@ private slots:
         QTest::newRow("lock folder") << QList<long>{isc_lock_dir_access} << "" << "Firebird'ün kilit klasörü kullanılamıyor";
         QTest::newRow("lock file permission") << QList<long>{isc_io_error, isc_io_open_err} << "" << "Veritabanı dosyası ya da Firebird'ün kilit dosyaları açılamadı.";
         QTest::newRow("another engine") << QList<long>{isc_io_error} << "I/O error during \"lock\" operation\n-Database already opened with engine instance, incompatible with current" << "Veritabanı dosyası başka bir program tarafından açık tutuluyor.";
+        QTest::newRow("file operation refused") << QList<long>{isc_sys_request} << "" << "İşletim sistemi bir dosya işlemini reddetti";
         QTest::newRow("syntax") << QList<long>{isc_dsql_error} << "" << "SQL cümlesi çalıştırılamadı";
         QTest::newRow("not connected") << QList<long>{isc_bad_db_handle} << "" << "Veritabanına bağlı değil.";
         QTest::newRow("anything else") << QList<long>{isc_random} << "" << "Veritabanı işlemi yapılamadı.";
@@ -326,6 +360,30 @@ private slots:
         QVERIFY(!QDir(runtime.path() + "/davrik-firebird").entryList(QDir::Files).isEmpty());
     }
 
+    // An engine lock folder that cannot be used: the message says the real cause (in
+    // Turkish, then the engine's words), not only that no connection could be made.
+    void unusableLockFolderIsNamed()
+    {
+        QTemporaryDir root, locks;
+        database::create(root.filePath("Data/DAVRIKDB.FDB"));
+        QFile file(locks.filePath("dosya"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("FIREBIRD_LOCK", locks.filePath("dosya/kilit"));   // under a file: no folder can be made
+        env.insert("DAVRIK_ROOT", root.path());
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {"--connect"});
+        QVERIFY(p.waitForFinished(60000));
+        const QString shown = QString::fromUtf8(p.readAllStandardOutput());
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(shown.startsWith("Veritbanına bağlanamadı, yerel makina ise veritabanını (" + root.filePath("Data/DAVRIKDB.FDB")),
+                 qPrintable(shown));
+        QVERIFY2(shown.contains("\n\nİşletim sistemi"), qPrintable(shown));
+        QVERIFY2(shown.contains("Ayrıntı: ") && shown.contains("dosya/kilit"), qPrintable(shown));
+    }
+
     // Two copies on one embedded file with different lock folders: the second is refused
     // with its message instead of opening the file beside the first.
     void secondCopyRefusedAcrossLockFolders()
@@ -422,8 +480,23 @@ static int hold(const QString &path)
     }
 }
 
+// A start of the data module in a process of its own (its engine takes the lock folder
+// given to it): prints the boxes it showed; exit code 0 when connected.
+static int connectOnce()
+{
+    TDM dm;
+    msg::Script boxes;
+    dm.Yukle();
+    std::fputs(boxes.texts().join("\n---\n").toUtf8().constData(), stdout);
+    return dm.isConnected() ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc == 2 && qstrcmp(argv[1], "--connect") == 0) {
+        QApplication app(argc, argv);
+        return connectOnce();
+    }
     if (argc == 3 && qstrcmp(argv[1], "--hold") == 0) {
         QCoreApplication app(argc, argv);
         ensureLockFolder();

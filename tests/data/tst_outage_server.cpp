@@ -179,6 +179,27 @@ private slots:
             QDir(folder).removeRecursively();
     }
 
+    // --create-database with Firebird's host/port form builds the database on that
+    // server (here through the relay's port), and no folder in the working directory.
+    void createDatabaseThroughHostPort()
+    {
+        const QString exe = QStringLiteral(DAVRIK_TEST_BINARY_DIR) + "/davrik";
+        if (!QFile::exists(exe))
+            QSKIP("the davrik executable is not built");
+        QTemporaryDir cwd;
+        const QString name = QStringLiteral("127.0.0.1/%1:%2YENI.FDB").arg(relay->port()).arg(folder);
+        QProcess p;
+        p.setWorkingDirectory(cwd.path());
+        p.start(exe, {"--create-database", name});
+        QVERIFY(p.waitForFinished(120000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QVERIFY(QFile::exists(folder + "YENI.FDB"));
+        QVERIFY(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        fb::Attachment att;
+        att.attach(name, TDM::params());
+        att.detach();
+    }
+
     // The server goes away while a member is being entered: a Turkish message offers to
     // reconnect; declined, it is offered again at the next action; after the reconnect
     // the shared datasets are open on their rows, the events arrive again, and the

@@ -2,7 +2,6 @@
 #include "Messages.h"
 #include "data/ErrorText.h"
 #include "fb/Error.h"
-#include <ibase.h>
 #include <exception>
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
@@ -15,7 +14,7 @@ void Application::showException(const std::exception &e)
 {
     // A lost connection has its own question (reconnect or not), asked once it is seen.
     if (const auto *f = dynamic_cast<const fb::Error *>(&e); f && fb::Error::reconnectOffered())
-        if (f->isConnectionLost() || f->hasCode(isc_bad_db_handle))
+        if (f->isConnectionLost() || f->isNotAttached())
             return;
     dberr::show(e);
 }

@@ -5,8 +5,8 @@
 namespace fb { class Error; }
 
 // What a database error means for the operator: one Turkish sentence saying what
-// happened and what to do, chosen by the error's GDS codes; the engine's own text
-// follows as the detail. Every box that shows a database error goes through here.
+// happened and what to do, chosen by the error's kind (read from its GDS codes in
+// fb::Error); the engine's own text follows as the detail. Every box that shows a database error goes through here.
 namespace dberr {
 
 QString sentence(const fb::Error &e);

@@ -11,6 +11,12 @@ namespace fb {
 // (the first one and every further code of the status vector).
 class Error : public std::runtime_error {
 public:
+    // What went wrong, read from the codes (the telling code wins over the general ones).
+    enum class Kind {
+        Other, ConnectionLost, LockConflict, Duplicate, ForeignKey, Characters, TooLarge, Conversion,
+        Validation, Rejected, Login, Unreachable, LockFolder, OsRefused, NotDatabase, ReadOnly,
+        NoPermission, NotAttached, Syntax, InUse, FileAccess, Program
+    };
     Error(const QString &message, int sqlCode, long gdsCode = 0);
     QString message() const { return m_message; }
     int sqlCode() const { return m_sqlCode; }
@@ -21,6 +27,10 @@ public:
     bool isLockConflict() const;
     // The attachment is gone (network failure, server or engine shut down).
     bool isConnectionLost() const;
+    // No attachment: the handle is invalid (closed, or gone with a lost line).
+    bool isNotAttached() const;
+    // Program is an error of the program's own (no engine code).
+    Kind kind() const;
 
     static Error fromStatus(Firebird::IStatus *status);
 

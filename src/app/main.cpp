@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -98,12 +99,16 @@ int g_signalPipe[2] = {-1, -1};
 
 void onSignal(int sig)
 {
+    const int saved = errno;
     const char c = char(sig);
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
+    errno = saved;
 }
 
 void installSignalHandlers()
 {
+    if (g_signalPipe[1] < 0)
+        return;   // no pipe: the default action (ending at once) is the safer one
     struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);

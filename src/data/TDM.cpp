@@ -314,8 +314,7 @@ void TDM::Yukle()
             });
     } catch (const fb::Error &e) {
         qWarning("DAVRIK: connection to %s failed: %s", qPrintable(DatabaseFullName), qPrintable(e.message()));
-        m_inUse = e.message().contains(QLatin1String("incompatible with current"))
-               || e.message().contains(QLatin1String("lock time-out"));
+        m_inUse = e.kind() == fb::Error::Kind::InUse || e.message().contains(QLatin1String("lock time-out"));
         if (m_inUse)
             msg::showMessage(databaseInUseText());
         else   // the fixed text, then the real cause (refused, no permission on the lock files, …)

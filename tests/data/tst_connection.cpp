@@ -164,9 +164,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("DAVRIKDB.FDB");
         QProcess gone;
-        gone.start("true");
+        gone.start("sleep", {"0.1"});
+        QVERIFY(gone.waitForStarted());
+        const qint64 deadPid = gone.processId();
         QVERIFY(gone.waitForFinished());
-        const QString dead = QStringLiteral("%1.%2.kuruluyor").arg(path).arg(gone.processId() ? gone.processId() : 999999);
+        const QString dead = QStringLiteral("%1.%2.kuruluyor").arg(path).arg(deadPid);
         const QString alive = QStringLiteral("%1.1.kuruluyor").arg(path);   // pid 1 always runs
         for (const QString &f : {dead, alive}) {
             QFile file(f);

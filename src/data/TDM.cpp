@@ -9,6 +9,12 @@
 #include <QFile>
 #include <QTextStream>
 #include <QThread>
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 TDM *DM = nullptr;
 
@@ -168,6 +174,7 @@ TDM::~TDM()
         IBDB.detach();
     } catch (const fb::Error &) {
     }
+    releaseFile();
     if (DM == this) {
         DM = nullptr;
         fb::Error::setConnectionLostHandler(nullptr);
@@ -287,6 +294,14 @@ void TDM::Yukle()
         // The first run on a workstation without a server builds its own database.
         if (!serverFile && !QFile::exists(DatabaseFullName))
             database::create(DatabaseFullName);
+        if (fb::isRemoteName(DatabaseFullName)) {
+            releaseFile();
+        } else if (!holdFile(DatabaseFullName)) {
+            m_inUse = true;
+            msg::showMessage(databaseInUseText());
+            openStartupDatasets();   // they stay closed, as after any failed connection
+            return;
+        }
         IBDB.attach(DatabaseFullName, params());
         IBTransaction.start();
         m_lostOffered = false;
@@ -503,6 +518,41 @@ void TDM::shutdown()
         IBTransaction.abandon();
         IBDB.abandon();
     }
+}
+
+bool TDM::holdFile(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    if (m_holdFd >= 0 && m_heldPath == path)
+        return true;
+    releaseFile();
+    const QByteArray name = QFile::encodeName(path + QStringLiteral(".kilit"));
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);   // another user's lock file
+    if (fd < 0)
+        return true;   // a folder we cannot write: the engine's own lock is all there is
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !held;
+    }
+    m_holdFd = fd;
+    m_heldPath = path;
+#else
+    Q_UNUSED(path);
+#endif
+    return true;
+}
+
+void TDM::releaseFile()
+{
+#ifdef Q_OS_UNIX
+    if (m_holdFd >= 0)
+        ::close(m_holdFd);   // the lock goes with it
+#endif
+    m_holdFd = -1;
+    m_heldPath.clear();
 }
 
 void TDM::commitRetaining()

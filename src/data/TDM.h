@@ -98,6 +98,12 @@ private:
     struct Unsaved { data::Dataset *ds; data::State state; QVariant key; };
     QList<Unsaved> m_unsaved;
     std::thread m_statistics;
+    // Our own hold on an embedded file (a lock file beside it): the engine's own lock
+    // misses a second copy that keeps its lock files in another folder.
+    bool holdFile(const QString &path);
+    void releaseFile();
+    int m_holdFd = -1;
+    QString m_heldPath;
 };
 
 extern TDM *DM;

@@ -386,8 +386,8 @@ private slots:
         QVERIFY2(shown.contains("Ayrıntı: ") && shown.contains("dosya/kilit"), qPrintable(shown));
     }
 
-    // Two copies on one embedded file with different lock folders: the second is refused
-    // with its message instead of opening the file beside the first.
+    // Two copies on one embedded file with different engine lock folders: the second is
+    // refused with its message instead of opening the file beside the first.
     void secondCopyRefusedAcrossLockFolders()
     {
         QTemporaryDir root, lockA;
@@ -396,15 +396,18 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("FIREBIRD_LOCK", lockA.path());   // not ours
         QVERIFY(env.value("FIREBIRD_LOCK") != qEnvironmentVariable("FIREBIRD_LOCK"));
+        env.insert("DAVRIK_ROOT", root.path());
         QProcess first;
         first.setProcessEnvironment(env);
-        first.start(QCoreApplication::applicationFilePath(), {"--hold", path});
+        first.start(QCoreApplication::applicationFilePath(), {"--hold"});
         QVERIFY(first.waitForReadyRead(30000));
         QCOMPARE(first.readLine().trimmed(), QByteArray("held"));
         {
             OtherRoot other(root.path());
             TDM dm;
             msg::Script boxes;
+            // refused by the program's own lock, before the engine is asked
+            QTest::failOnWarning(QRegularExpression("connection to .* failed"));
             dm.Yukle();
             QVERIFY(dm.databaseInUse());
             QVERIFY(!dm.isConnected());
@@ -463,23 +466,22 @@ private slots:
     }
 };
 
-// The other copy: holds the file open with the embedded engine until stdin closes.
-static int hold(const QString &path)
+// The other copy: the program's data module on $DAVRIK_ROOT, held until stdin closes.
+static int hold()
 {
-    try {
-        fb::Attachment att;
-        att.attach(path, TDM::params());
-        std::fputs("held\n", stdout);
-        std::fflush(stdout);
-        char buf[64];
-        while (std::fgets(buf, sizeof buf, stdin)) {
-        }
-        att.detach();
-        return 0;
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what());
+    TDM dm;
+    msg::Script boxes;
+    dm.Yukle();
+    if (!dm.isConnected()) {
+        std::fprintf(stderr, "%s\n", qPrintable(boxes.lastText()));
         return 1;
     }
+    std::fputs("held\n", stdout);
+    std::fflush(stdout);
+    char buf[64];
+    while (std::fgets(buf, sizeof buf, stdin)) {
+    }
+    return 0;
 }
 
 // A start of the data module in a process of its own (its engine takes the lock folder
@@ -499,10 +501,9 @@ int main(int argc, char **argv)
         QApplication app(argc, argv);
         return connectOnce();
     }
-    if (argc == 3 && qstrcmp(argv[1], "--hold") == 0) {
-        QCoreApplication app(argc, argv);
-        ensureLockFolder();
-        return hold(QString::fromLocal8Bit(argv[2]));
+    if (argc == 2 && qstrcmp(argv[1], "--hold") == 0) {
+        QApplication app(argc, argv);
+        return hold();
     }
     ensureLockFolder();
     QApplication app(argc, argv);

@@ -2,18 +2,28 @@
 // the windows of the whole run, then the message loop with the main window maximised.
 #include "common/Application.h"
 #include "common/Messages.h"
+#include "common/Paths.h"
 #include "common/Resources.h"
 #include "data/Database.h"
 #include "data/TDM.h"
+#include "fb/Attachment.h"
 #include "fb/Error.h"
 #include "shell/TfrmAna.h"
 #include "shell/Tlogoform.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -22,12 +32,14 @@ const char kHelp[] =
     "\n"
     "  davrik                           programı başlatır\n"
     "  davrik --create-database YOL     YOL'da boş bir veritabanı oluşturur ve çıkar\n"
-    "                                   (sunucuda: host:/klasor/DAVRIKDB.FDB)\n"
+    "                                   (sunucuda: host:/klasor/DAVRIKDB.FDB ya da\n"
+    "                                    host/port:/klasor/DAVRIKDB.FDB)\n"
     "  davrik --help                    bu metni gösterir\n"
     "\n"
     "Ortam değişkenleri:\n"
     "  DAVRIK_ROOT            programın klasörü (Sunucu.TXT, Data/, Rapor/)\n"
-    "  DAVRIK_EXIT_AT_LOGIN=1 giriş penceresi hazır olunca çıkar (ölçüm için)\n";
+    "  DAVRIK_EXIT_AT_LOGIN=1 giriş penceresi hazır olunca çıkar (ölçüm için)\n"
+    "  FIREBIRD_LOCK          Firebird kilit klasörü (verilmezse kullanıcıya ait bir klasör)\n";
 
 // The switches need no display; they run before the GUI exists.
 int runSwitches(int argc, char **argv, bool *handled)
@@ -46,7 +58,7 @@ int runSwitches(int argc, char **argv, bool *handled)
             return 2;
         }
         QString path = QString::fromLocal8Bit(argv[2]);
-        const bool local = !path.contains(u':') || QFileInfo(path).isAbsolute();   // else host:path
+        const bool local = !fb::isRemoteName(path);   // else host:path or host/port:path
         if (local)
             path = QFileInfo(path).absoluteFilePath();
         if (local && QFileInfo::exists(path)) {
@@ -66,10 +78,70 @@ int runSwitches(int argc, char **argv, bool *handled)
     std::fprintf(stderr, "davrik: bilinmeyen seçenek %s (davrik --help)\n", argv[1]);
     return 2;
 }
+
+// The engine keeps its lock files in /tmp/firebird, which a Firebird server package
+// makes its own user's; an ordinary user then cannot open even a private database.
+// The program takes a lock folder of its own, unless one is given.
+void useOwnLockFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        return;
+    const QString dir = Paths::engineLockFolder();
+    if (!dir.isEmpty())
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+}
+
+#ifdef Q_OS_UNIX
+// SIGTERM (logout, shutdown) and SIGINT end the program: the handler only writes the
+// signal into a pipe; the GUI thread reads it between two actions, closes the
+// attachment (committing pending work, as at every end) and leaves, asking nothing.
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int sig)
+{
+    const int saved = errno;
+    const char c = char(sig);
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
+    errno = saved;
+}
+
+void installSignalHandlers()
+{
+    if (g_signalPipe[1] < 0)
+        return;   // no pipe: the default action (ending at once) is the safer one
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
+}
+
+void watchSignals(QObject *parent)
+{
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, parent);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char c;
+        while (::read(g_signalPipe[0], &c, 1) > 0) {
+        }
+        if (DM)
+            DM->shutdown();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        // Straight out: no question, no backup reminder, no window's own close step
+        // (a modal box may be open; unwinding through it would run more database work).
+        ::_exit(0);
+    });
+    installSignalHandlers();
+}
+#endif
 }
 
 int main(int argc, char **argv)
 {
+    useOwnLockFolder();
     bool handled = false;
     const int rc = runSwitches(argc, argv, &handled);
     if (handled)
@@ -85,6 +157,9 @@ int main(int argc, char **argv)
     }
 #endif
     Application app(argc, argv);
+#ifdef Q_OS_UNIX
+    watchSignals(&app);
+#endif
     initDavrikResources();
     app.setWindowIcon(QIcon(QStringLiteral(":/img/app.svg")));
 
@@ -100,14 +175,26 @@ int main(int argc, char **argv)
     // 4. The data module: connects and opens the shared datasets; reports its own failures.
     TDM dm;
     dm.Yukle();
-    if (dm.databaseInUse()) {
-        // another copy holds the embedded file; Yukle has said so, and a login could only be cancelled
+#ifdef Q_OS_UNIX
+    // The client library sets handlers of its own for these on its first attachment;
+    // ours must stay the ones that run.
+    installSignalHandlers();
+#endif
+    if (dm.databaseInUse() || dm.databaseIncomplete()) {
+        // another copy holds the embedded file, or the file lacks the program's tables:
+        // Yukle has said so, and a login could only be cancelled
         delete splash;
         return 1;
     }
 
     // 5. The main window; its creation destroys the splash and runs the login.
     TfrmAna ana;
+    // Tests: say when the login window is up, and stay there.
+    if (qEnvironmentVariable("DAVRIK_EXIT_AT_LOGIN") == QLatin1String("wait"))
+        QTimer::singleShot(0, [] {
+            std::fputs("DAVRIK login ready\n", stdout);
+            std::fflush(stdout);
+        });
     if (!ana.FormCreate(splash))
         return 0;   // login cancelled: nothing more is created or written
 

@@ -5,6 +5,7 @@
 #include "common/Barcode.h"
 #include "common/Messages.h"
 #include "common/Text.h"
+#include "data/ErrorText.h"
 #include "data/TDM.h"
 #include "shell/ListHabits.h"
 #include "shell/WindowRule.h"
@@ -244,7 +245,7 @@ void TfrmKListe::spbarkodClick()
                 const QString title = ds->field(QStringLiteral("KITAPADI")).toString();
                 const int id = ds->field(QStringLiteral("KITAP_ID")).toInt();
                 ds->cancel();
-                failure = QStringLiteral("\"%1\" adlı kitap (Kitap No: %2) kaydedilemedi: %3").arg(title).arg(id).arg(QString::fromUtf8(e.what()));
+                failure = QStringLiteral("\"%1\" adlı kitap (Kitap No: %2) kaydedilemedi: %3").arg(title).arg(id).arg(dberr::describe(e));
                 break;
             }
             ++done;
@@ -252,7 +253,7 @@ void TfrmKListe::spbarkodClick()
     } catch (const std::exception &e) {
         if (ds->isEditing())
             ds->cancel();
-        failure = QString::fromUtf8(e.what());
+        failure = dberr::describe(e);
     }
     DBGrid1->setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();

@@ -1,4 +1,5 @@
 #include "Lending.h"
+#include "data/ErrorText.h"
 #include "data/TDM.h"
 #include "fb/Error.h"
 
@@ -134,7 +135,7 @@ WriteResult writeLoan(TDM &dm, const Copy &copy, const Member &member, int opera
         return WriteResult::Written;
     } catch (const std::exception &e) {
         if (error)
-            *error = QString::fromUtf8(e.what());
+            *error = dberr::describe(e);
         try {
             if (o->isEditing())
                 o->cancel();
@@ -221,7 +222,7 @@ ReturnResult writeReturn(TDM &dm, const ReturnWrite &w, QString *error, bool *co
         return ReturnResult::Written;
     } catch (const std::exception &e) {
         if (error)
-            *error = QString::fromUtf8(e.what());
+            *error = dberr::describe(e);
         if (conflict)
             if (const auto *fe = dynamic_cast<const fb::Error *>(&e))
                 *conflict = fe->isLockConflict();

@@ -653,14 +653,15 @@ void TFAnaOdun::btnOduncClick()
     }
     if (!msg::question(circulation::confirmationText(copy, member), QStringLiteral("Bilgi")))
         return;
-    switch (circulation::writeLoan(*DM, copy, member, currentSession().userId.toInt())) {
+    QString error;
+    switch (circulation::writeLoan(*DM, copy, member, currentSession().userId.toInt(), &error)) {
     case circulation::WriteResult::Written:
         break;
     case circulation::WriteResult::AlreadyLent:
         msg::warning(QStringLiteral("Bu kitap başka kullanıcıya verilmiş!"), QStringLiteral("Uyarı"));
         break;
     case circulation::WriteResult::Failed:
-        msg::showMessage(QStringLiteral("Bir sorun oluştu, kaydedilemedi!"));
+        msg::showMessage(QStringLiteral("Bir sorun oluştu, kaydedilemedi!") + (error.isEmpty() ? QString() : QStringLiteral("\n\n") + error));
         break;
     }
 }

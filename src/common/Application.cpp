@@ -1,5 +1,7 @@
 #include "Application.h"
 #include "Messages.h"
+#include "data/ErrorText.h"
+#include "fb/Error.h"
 #include <exception>
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
@@ -10,7 +12,11 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 
 void Application::showException(const std::exception &e)
 {
-    msg::error(QString::fromUtf8(e.what()), QStringLiteral("Hata"));
+    // A lost connection has its own question (reconnect or not), asked once it is seen.
+    if (const auto *f = dynamic_cast<const fb::Error *>(&e); f && fb::Error::reconnectOffered())
+        if (f->isConnectionLost() || f->isNotAttached())
+            return;
+    dberr::show(e);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

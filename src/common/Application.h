@@ -7,5 +7,6 @@ class Application : public QApplication {
 public:
     Application(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
+    // Database errors in Turkish with the engine's text as detail (dberr::describe).
     static void showException(const std::exception &e);
 };

@@ -1,5 +1,6 @@
 #include "TDM.h"
 #include "Database.h"
+#include "ErrorText.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Session.h"
@@ -7,6 +8,13 @@
 #include "fb/Error.h"
 #include <QFile>
 #include <QTextStream>
+#include <QThread>
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 TDM *DM = nullptr;
 
@@ -29,6 +37,10 @@ data::Dataset *TDM::table(const QString &name, const QString &sql, const QString
         ds->setGenerator(generator, mode);
     connect(ds, &data::Dataset::afterPost, this, &TDM::commitRetaining);
     connect(ds, &data::Dataset::afterDelete, this, &TDM::commitRetaining);
+    connect(ds, &data::Dataset::stateChanged, this, [this, ds](data::State st) {
+        if (st == data::State::Edit || st == data::State::Insert)
+            m_lastEdit[ds] = st;
+    });
     m_datasets << ds;
     return ds;
 }
@@ -149,6 +161,7 @@ TDM::TDM(QObject *parent) : QObject(parent)
     DsSqlUye = QSQLUYE; DSDene = QDene;
 
     connect(&IBEvents1, &fb::EventListener::eventAlert, this, &TDM::IBEvents1EventAlert);
+    fb::Error::setConnectionLostHandler(&TDM::connectionLostSeen);
 }
 
 TDM::~TDM()
@@ -162,8 +175,11 @@ TDM::~TDM()
         IBDB.detach();
     } catch (const fb::Error &) {
     }
-    if (DM == this)
+    releaseFile();
+    if (DM == this) {
         DM = nullptr;
+        fb::Error::setConnectionLostHandler(nullptr);
+    }
 }
 
 fb::ConnectParams TDM::params()
@@ -189,6 +205,27 @@ QString TDM::databaseInUseText()
     return QStringLiteral("Veritabanı (%1) bu bilgisayarda açık olan başka bir DAVRIK tarafından kullanılıyor.\n"
                           "Sunucusuz kurulumda aynı anda yalnızca bir DAVRIK çalışabilir; açık olan programı kullanınız.")
         .arg(Paths::databaseFile());
+}
+
+QString TDM::incompleteDatabaseText(const QString &name)
+{
+    return QStringLiteral("Veritabanı dosyası (%1) DAVRIK'in tablolarını içermiyor: kurulumu yarım kalmış ya da başka "
+                          "bir programa ait bir dosya.\nDosyayı başka bir yere taşıyıp programı yeniden başlatınız "
+                          "(sunucusuz kurulumda program boş bir veritabanı kurar) ya da bir yedekten geri yükleyiniz.")
+        .arg(name);
+}
+
+QString TDM::connectionLostText()
+{
+    return QStringLiteral("Veritabanı sunucusu ile bağlantı koptu. Ağ bağlantısını ve sunucuyu kontrol ediniz.\n"
+                          "Yeniden bağlanmak ister misiniz?");
+}
+
+QString TDM::notSavedText(const QStringList &what)
+{
+    return QStringLiteral("Bağlantı koptuğu için girilmekte olan bilgiler kaydedilmedi: %1.\n"
+                          "Bu bilgileri yeniden giriniz.")
+        .arg(what.join(QStringLiteral(", ")));
 }
 
 QString TDM::buildDatabaseName(const QString &serverFile, const QString &dataDir, QString *serverName, bool *exists)
@@ -238,19 +275,49 @@ void TDM::Yukle()
         return;
     }
     m_inUse = false;
+    m_incomplete = false;
+    m_wasConnected = false;
+    m_reconnectWanted = false;
     try {
         closeAll();
         IBEvents1.unregister();
         if (IBDB.isAttached()) {
-            IBTransaction.commit();
-            IBDB.detach();
+            try {
+                IBTransaction.commit();
+                IBDB.detach();
+            } catch (const fb::Error &e) {
+                if (!e.isConnectionLost())
+                    throw;
+                IBTransaction.abandon();   // nothing left to commit on a lost connection
+                IBDB.abandon();
+            }
         }
         // The first run on a workstation without a server builds its own database.
         if (!serverFile && !QFile::exists(DatabaseFullName))
             database::create(DatabaseFullName);
+        if (fb::isRemoteName(DatabaseFullName)) {
+            releaseFile();
+        } else if (!holdFile(DatabaseFullName)) {
+            m_inUse = true;
+            msg::showMessage(databaseInUseText());
+            openStartupDatasets();   // they stay closed, as after any failed connection
+            return;
+        }
         IBDB.attach(DatabaseFullName, params());
         IBTransaction.start();
+        m_lostOffered = false;
+        m_unsaved.clear();
+        // A file without the program's tables (a creation killed half-way, another
+        // program's database) would only offer a login nobody can pass.
+        m_incomplete = !database::missingTables(IBTransaction).isEmpty();
+        if (m_incomplete) {
+            IBTransaction.commit();
+            IBDB.detach();
+            msg::showMessage(incompleteDatabaseText(DatabaseFullName));
+            return;
+        }
         IBEvents1.registerEvents(IBDB, kEvents);
+        m_wasConnected = true;
         programVersionText() = IBDB.serverVersion();
         // Fresh index statistics for the optimizer, without holding up the start.
         if (!m_statistics.joinable())
@@ -263,12 +330,11 @@ void TDM::Yukle()
             });
     } catch (const fb::Error &e) {
         qWarning("DAVRIK: connection to %s failed: %s", qPrintable(DatabaseFullName), qPrintable(e.message()));
-        m_inUse = e.message().contains(QLatin1String("incompatible with current"))
-               || e.message().contains(QLatin1String("lock time-out"));
+        m_inUse = e.kind() == fb::Error::Kind::InUse || e.message().contains(QLatin1String("lock time-out"));
         if (m_inUse)
             msg::showMessage(databaseInUseText());
-        else
-            msg::showMessage(connectionFailedText());
+        else   // the fixed text, then the real cause (refused, no permission on the lock files, …)
+            msg::showMessage(connectionFailedText() + QStringLiteral("\n\n") + dberr::describe(e));
         if (IBDB.isAttached() && !IBTransaction.isActive()) {
             try {
                 IBTransaction.start();
@@ -276,14 +342,22 @@ void TDM::Yukle()
             }
         }
     }
+    openStartupDatasets();
+}
+
+QList<data::Dataset *> TDM::startupDatasets() const
+{
+    // Not opened here, though shared: QSinif and Qkate count every loan ever made and
+    // QCeza sorts every fine (seconds each on a large library). Their windows open
+    // them when shown (the desk's fines page re-queries QCeza every time anyway).
+    return {TKitap, Tayarlar, TKategori, Tizler, Tuyeler, TSinif, TOdunc, TUser, TCeza, THasarlayan,
+            TDolap, TUnvan, TPara, TArsiv, TKayip, TTempB, TTempM, QRapor, QKategori, Quyee};
+}
+
+void TDM::openStartupDatasets()
+{
     try {
-        // Not opened here, though shared: QSinif and Qkate count every loan ever made and
-        // QCeza sorts every fine (seconds each on a large library). Their windows open
-        // them when shown (the desk's fines page re-queries QCeza every time anyway).
-        const QList<data::Dataset *> opened = {TKitap, Tayarlar, TKategori, Tizler, Tuyeler, TSinif, TOdunc, TUser,
-                                               TCeza, THasarlayan, TDolap, TUnvan, TPara, TArsiv, TKayip, TTempB,
-                                               TTempM, QRapor, QKategori, Quyee};
-        for (data::Dataset *ds : opened)
+        for (data::Dataset *ds : startupDatasets())
             ds->open();
         const QList<data::Dataset *> closed = {QKSor, QOver2, QOVer, QUye, QKitap, QHasar, QKayip, QCeza};
         for (data::Dataset *ds : closed)
@@ -293,9 +367,214 @@ void TDM::Yukle()
     }
 }
 
+void TDM::connectionLostSeen(const fb::Error &e)
+{
+    // Only the GUI thread's own connection; the statistics thread has one of its own.
+    if (!DM || QThread::currentThread() != DM->thread() || DM->m_lostOffered)
+        return;
+    // A line that went away (the library then calls the handle invalid), or none left
+    // after a reconnect that failed; never before a first connection.
+    Q_UNUSED(e);
+    if (!DM->m_wasConnected && !DM->m_reconnectWanted)
+        return;
+    // The loss of another connection (a backup, the SQL tool's) leaves ours as it is.
+    if (DM->IBDB.ping())
+        return;
+    DM->m_lostOffered = true;
+    fb::Error::setReconnectOffered(true);
+    // Asked after the action that met it has finished (and shown its own message).
+    QMetaObject::invokeMethod(DM, [detail = e.message()] {
+        if (DM)
+            DM->offerReconnect(detail);
+    }, Qt::QueuedConnection);
+}
+
+void TDM::offerReconnect(QString detail)
+{
+    m_lostOffered = true;
+    fb::Error::setReconnectOffered(true);
+    while (msg::warningQuestion(connectionLostText() + QStringLiteral("\n\nAyrıntı: ") + detail,
+                                QStringLiteral("Bağlantı Koptu"))) {
+        QString failure;
+        if (reconnect(&failure))
+            break;
+        detail = failure;
+    }
+    // Declined: the next action that meets the dead connection asks again.
+    m_lostOffered = false;
+    fb::Error::setReconnectOffered(false);
+}
+
+namespace {
+QString tableNoun(const QString &table)
+{
+    static const QHash<QString, QString> nouns = {
+        {QStringLiteral("KITAP"), QStringLiteral("kitap")},        {QStringLiteral("UYELER"), QStringLiteral("üye")},
+        {QStringLiteral("ODUNC"), QStringLiteral("ödünç")},        {QStringLiteral("CEZA"), QStringLiteral("ceza")},
+        {QStringLiteral("HASARLAYAN"), QStringLiteral("hasar")},   {QStringLiteral("KAYIP"), QStringLiteral("kayıp")},
+        {QStringLiteral("KATEGORI"), QStringLiteral("kategori")},  {QStringLiteral("DOLAP"), QStringLiteral("dolap")},
+        {QStringLiteral("PARA"), QStringLiteral("para birimi")},   {QStringLiteral("SINIF"), QStringLiteral("sınıf")},
+        {QStringLiteral("UNVAN"), QStringLiteral("ünvan")},        {QStringLiteral("KULLANICI"), QStringLiteral("kullanıcı")},
+        {QStringLiteral("IZLER"), QStringLiteral("giriş")},        {QStringLiteral("AYARLAR"), QStringLiteral("kütüphane bilgileri")},
+        {QStringLiteral("TEMPB"), QStringLiteral("etiket")},       {QStringLiteral("TEMPM"), QStringLiteral("kimlik kartı")},
+        {QStringLiteral("ARSIV"), QStringLiteral("arşiv")}};
+    const QString noun = nouns.value(table.toUpper());
+    return noun.isEmpty() ? QStringLiteral("son işlem") : noun + QStringLiteral(" kaydı");
+}
+}
+
+bool TDM::reconnect(QString *failure)
+{
+    QStringList notSaved;
+    // Input still being entered: its statements belong to the lost connection.
+    for (data::Dataset *ds : m_datasets)
+        if (ds->isEditing()) {
+            notSaved << tableNoun(ds->table());
+            try {
+                ds->cancel();
+            } catch (const std::exception &) {
+            }
+        }
+    // The datasets to open again, each on its current row.
+    struct Reopen { data::Dataset *ds; QVariant key; };
+    QList<Reopen> reopen;
+    const QList<data::Dataset *> startup = startupDatasets();
+    for (data::Dataset *ds : m_datasets) {
+        if (!ds->isActive() && !startup.contains(ds))
+            continue;
+        QVariant key;
+        if (ds->isActive() && !ds->keyField().isEmpty() && ds->recNo() >= 0) {
+            try {
+                key = ds->field(ds->keyField());
+            } catch (const std::exception &) {
+            }
+        }
+        reopen.append({ds, key});
+    }
+    closeAll();
+    try {
+        IBEvents1.unregister();
+    } catch (const std::exception &) {
+    }
+    IBTransaction.abandon();
+    IBDB.abandon();
+    m_wasConnected = false;
+    try {
+        IBDB.attach(DatabaseFullName, params());
+        IBTransaction.start();
+        IBEvents1.registerEvents(IBDB, kEvents);
+    } catch (const fb::Error &e) {
+        if (failure)
+            *failure = e.message();
+        IBTransaction.abandon();
+        IBDB.abandon();
+        m_reconnectWanted = true;
+        return false;
+    }
+    m_wasConnected = true;
+    m_reconnectWanted = false;
+    // Posts whose commit the connection took: a new row that is there after all was
+    // committed before the line went; anything else was not saved.
+    for (const Unsaved &u : std::as_const(m_unsaved)) {
+        bool ok = false;
+        const qlonglong key = u.key.toLongLong(&ok);
+        if (u.ds && u.state == data::State::Insert && ok) {
+            try {
+                data::Query check(IBTransaction, QStringLiteral("check"),
+                                  QStringLiteral("SELECT 1 FROM %1 WHERE %2 = %3").arg(u.ds->table(), u.ds->keyField()).arg(key));
+                check.open();
+                if (check.rowCount() > 0)
+                    continue;
+            } catch (const std::exception &) {
+            }
+        }
+        notSaved << tableNoun(u.ds ? u.ds->table() : QString());
+    }
+    m_unsaved.clear();
+    for (const Reopen &r : std::as_const(reopen)) {
+        try {
+            r.ds->open();
+            if (!r.key.isNull())
+                r.ds->locate(r.ds->keyField(), r.key);
+        } catch (const std::exception &) {
+            // a window's text that no longer runs stays closed, as at start-up
+        }
+    }
+    notSaved.removeDuplicates();
+    if (!notSaved.isEmpty())
+        msg::warning(notSavedText(notSaved), QStringLiteral("Kaydedilmedi"));
+    return true;
+}
+
+void TDM::shutdown()
+{
+    m_wasConnected = false;
+    try {
+        closeAll();
+        IBEvents1.unregister();
+        if (IBTransaction.isActive())
+            IBTransaction.commit();   // as at every end: pending work is committed
+        IBDB.detach();
+    } catch (const std::exception &) {
+        IBTransaction.abandon();
+        IBDB.abandon();
+    }
+}
+
+bool TDM::holdFile(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    if (m_holdFd >= 0 && m_heldPath == path)
+        return true;
+    releaseFile();
+    const QByteArray name = QFile::encodeName(path + QStringLiteral(".kilit"));
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);   // another user's lock file
+    if (fd < 0)
+        return true;   // a folder we cannot write: the engine's own lock is all there is
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !held;
+    }
+    m_holdFd = fd;
+    m_heldPath = path;
+#else
+    Q_UNUSED(path);
+#endif
+    return true;
+}
+
+void TDM::releaseFile()
+{
+#ifdef Q_OS_UNIX
+    if (m_holdFd >= 0)
+        ::close(m_holdFd);   // the lock goes with it
+#endif
+    m_holdFd = -1;
+    m_heldPath.clear();
+}
+
 void TDM::commitRetaining()
 {
-    IBTransaction.commitRetaining();
+    try {
+        IBTransaction.commitRetaining();
+    } catch (const fb::Error &e) {
+        if (e.isConnectionLost()) {
+            // Remembered for the reconnect, which tells whether it reached the database.
+            auto *ds = qobject_cast<data::Dataset *>(sender());
+            Unsaved u{ds, ds ? m_lastEdit.value(ds, data::State::Edit) : data::State::Edit, {}};
+            if (ds && !ds->keyField().isEmpty()) {
+                try {
+                    u.key = ds->field(ds->keyField());
+                } catch (const std::exception &) {
+                }
+            }
+            m_unsaved.append(u);
+        }
+        throw;
+    }
 }
 
 bool TDM::sorgula(const QString &sql)
@@ -326,8 +605,8 @@ int TDM::CountRows(const QString &sql)
     } catch (const fb::UnstorableText &e) {
         msg::warning(e.message(), QStringLiteral("Uyarı"));
         return 0;
-    } catch (const std::exception &) {
-        msg::showMessage(sql + QStringLiteral(" sorgusu çalıştırılamadı..."));
+    } catch (const std::exception &e) {
+        msg::showMessage(sql + QStringLiteral(" sorgusu çalıştırılamadı...\n\n") + dberr::describe(e));
         return 0;
     }
 }

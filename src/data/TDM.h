@@ -1,7 +1,9 @@
 #pragma once
 #include "Dataset.h"
 #include "fb/Attachment.h"
+#include "fb/Error.h"
 #include "fb/Events.h"
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <thread>
@@ -30,8 +32,22 @@ public:
     bool isConnected() const { return IBDB.isAttached() && IBTransaction.isActive(); }
     // Set when the embedded file is held by another copy of the program on this machine.
     bool databaseInUse() const { return m_inUse; }
+    // Set when the database lacks the program's tables (a half-built or foreign file).
+    bool databaseIncomplete() const { return m_incomplete; }
     static QString connectionFailedText();
     static QString databaseInUseText();
+    static QString incompleteDatabaseText(const QString &name);
+    static QString connectionLostText();
+    static QString notSavedText(const QStringList &what);
+
+    // After a lost connection: attaches again, registers the events and reopens the
+    // shared datasets that were open (on their row); input that the lost connection
+    // took with it is reported as not saved. False (and the engine's text) on failure.
+    bool reconnect(QString *failure = nullptr);
+    // The question after a lost connection: reconnect, or stay without a connection.
+    void offerReconnect(QString detail);
+    // Closes the attachment at once (pending work committed), asking nothing.
+    void shutdown();
 
     // Database name rules: server file first line → host, optional second line → folder.
     static QString buildDatabaseName(const QString &serverFile, const QString &dataDir, QString *serverName, bool *serverFileExists);
@@ -68,10 +84,28 @@ private:
     data::Query *query(const QString &name, const QString &sql);
     data::Command *command(const QString &name, const QString &sql, bool commitAfter = false);
     void closeAll();
+    QList<data::Dataset *> startupDatasets() const;
+    void openStartupDatasets();
+    static void connectionLostSeen(const fb::Error &e);
 
     QList<data::Dataset *> m_datasets;
     bool m_inUse = false;
+    bool m_incomplete = false;
+    bool m_wasConnected = false;     // a lost connection is offered only once we had one
+    bool m_lostOffered = false;
+    bool m_reconnectWanted = false;  // a reconnect failed: "not attached" offers it again
+    // The last edit state of each dataset, so a post whose commit was lost is known
+    // as an insert or an edit; and the posts whose commit the connection took.
+    QHash<data::Dataset *, data::State> m_lastEdit;
+    struct Unsaved { data::Dataset *ds; data::State state; QVariant key; };
+    QList<Unsaved> m_unsaved;
     std::thread m_statistics;
+    // Our own hold on an embedded file (a lock file beside it): the engine's own lock
+    // misses a second copy that keeps its lock files in another folder.
+    bool holdFile(const QString &path);
+    void releaseFile();
+    int m_holdFd = -1;
+    QString m_heldPath;
 };
 
 extern TDM *DM;

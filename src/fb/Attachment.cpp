@@ -33,14 +33,32 @@ QByteArray nameBytes(const QString &name) { return name.toLocal8Bit(); }
 
 bool isRemoteName(const QString &name)
 {
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:[\\\\/]"));
-    if (drive.match(name).hasMatch())
+    // URL forms of the client library: inet://host[:port]/path and kin.
+    static const QRegularExpression url(QStringLiteral("^(inet4?|inet6|wnet|xnet)://"), QRegularExpression::CaseInsensitiveOption);
+    if (url.match(name).hasMatch())
+        return true;
+    // Windows UNC (\\host\path) goes to a server as well.
+    if (name.startsWith(QLatin1String("\\\\")))
+        return true;
+    qsizetype colon;
+    if (name.startsWith(u'[')) {   // [IPv6 address], then the same rules
+        const qsizetype close = name.indexOf(u']');
+        if (close < 0)
+            return false;
+        colon = name.indexOf(u':', close);
+    } else {
+        colon = name.indexOf(u':');
+    }
+    // No colon: a bare path. One letter before it: a Windows drive (C:\, C:/).
+    if (colon <= 1)
         return false;
-    const qsizetype colon = name.indexOf(u':');
-    if (colon <= 0)
+    // The part before the colon is "host" or "host/port" (or "host/service"), never a
+    // folder: a leading slash, a backslash or a second slash make it a local path.
+    const QString host = name.left(colon);
+    if (host.contains(u'\\'))
         return false;
-    const qsizetype slash = name.indexOf(u'/');
-    return slash < 0 || colon < slash;
+    const QStringList parts = host.split(u'/');
+    return parts.size() <= 2 && !parts.first().isEmpty() && !parts.last().isEmpty();
 }
 
 // ---------------------------------------------------------------- Attachment
@@ -93,6 +111,34 @@ void Attachment::detach()
         m_att = nullptr;
         st.check();
     }
+    m_att = nullptr;
+}
+
+bool Attachment::ping()
+{
+    if (!m_att)
+        return false;
+    Status st;
+    m_att->ping(&st);
+    return !(st.operator&()->getState() & IStatus::STATE_ERRORS);
+}
+
+void Attachment::drop()
+{
+    if (!m_att)
+        return;
+    Status st;
+    m_att->dropDatabase(&st);
+    if (st.operator&()->getState() & IStatus::STATE_ERRORS) {
+        st.check();
+    }
+    m_att = nullptr;
+}
+
+void Attachment::abandon()
+{
+    if (m_att)
+        m_att->release();
     m_att = nullptr;
 }
 
@@ -153,6 +199,13 @@ void Transaction::commit()
     Status st;
     m_tr->commit(&st);
     st.check();
+    m_tr = nullptr;
+}
+
+void Transaction::abandon()
+{
+    if (m_tr)
+        m_tr->release();
     m_tr = nullptr;
 }
 
@@ -279,7 +332,11 @@ void Statement::prepare(const QString &sql, bool namedParams)
         return;
     unprepare();
     if (!m_tr.isActive() || !m_tr.attachment().isAttached())
-        throw Error(QStringLiteral("Veritabanı bağlantısı yok"), -902);
+    {
+        Error e(QStringLiteral("Veritabanı bağlantısı yok"), -902, isc_bad_db_handle);
+        Error::reportIfConnectionLost(e);
+        throw e;
+    }
     // Operator text built into the statement (searches) is refused, not sent as '?'.
     UnstorableText::check(sql);
     QList<QString> names;

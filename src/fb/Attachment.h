@@ -9,8 +9,9 @@ namespace Firebird { class IAttachment; class ITransaction; class IStatement; cl
 
 namespace fb {
 
-// How a connection name reaches the engine: "host:path" goes to a server, a bare
-// path opens the file with the embedded engine only (never through a local server).
+// How a connection name reaches the engine: "host:path" and "host/port:path" go to a
+// server, a bare path (a Windows drive path included) opens the file with the embedded
+// engine only (never through a local server).
 bool isRemoteName(const QString &name);
 
 struct ConnectParams {
@@ -30,6 +31,12 @@ public:
     // Creates a new database file (dialect 3, WIN1254, page size 8192) and stays attached.
     void create(const QString &name, const ConnectParams &params);
     void detach();
+    // Whether the server still answers on this attachment (never throws).
+    bool ping();
+    // Deletes the attached database (a creation that failed half-way).
+    void drop();
+    // Drops the handle of a connection that is already gone, without asking the server.
+    void abandon();
     bool isAttached() const { return m_att != nullptr; }
     QString name() const { return m_name; }
     QString serverVersion();
@@ -52,6 +59,8 @@ public:
     void commitRetaining();
     void commit();
     void rollback();
+    // Drops the handle of a transaction whose connection is gone (the server rolled it back).
+    void abandon();
     bool isActive() const { return m_tr != nullptr; }
     Firebird::ITransaction *raw() const { return m_tr; }
     Attachment &attachment() const { return m_att; }

@@ -30,6 +30,7 @@ void Status::check()
     if (m_wrapper.getState() & Firebird::IStatus::STATE_ERRORS) {
         Error e = Error::fromStatus(m_status);
         m_wrapper.init();
+        Error::reportIfConnectionLost(e);
         throw e;
     }
 }

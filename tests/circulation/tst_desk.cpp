@@ -724,7 +724,10 @@ private slots:
         d->btnOdunc->click();
         QCOMPARE(script.shown().size(), 2);   // the confirmation, then the failure
         QCOMPARE(script.shown()[1].kind, Kind::Plain);
-        QCOMPARE(script.lastText(), QString("Bir sorun oluştu, kaydedilemedi!"));
+        // what happened and what to do, then the engine's words
+        QVERIFY2(script.lastText().startsWith("Bir sorun oluştu, kaydedilemedi!\n\nBu kayıt şu anda başka bir kullanıcı "
+                                              "tarafından değiştiriliyor. Biraz sonra yeniden deneyiniz.\n\nAyrıntı: "),
+                 qPrintable(script.lastText()));
         QVERIFY(!DM->TOdunc->isEditing());
         tr.commit();
         QCOMPARE(openLoans(1), 1);

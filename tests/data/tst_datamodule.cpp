@@ -36,6 +36,7 @@ private slots:
         QTest::newRow("host") << QByteArray("SRV1\r\n") << "SRV1:/R/Data/DAVRIKDB.FDB" << "SRV1";
         QTest::newRow("empty first line") << QByteArray("\n") << "127.0.0.1:/R/Data/DAVRIKDB.FDB" << "";
         QTest::newRow("trailing blank kept") << QByteArray("SRV1 \n") << "SRV1 :/R/Data/DAVRIKDB.FDB" << "SRV1 ";
+        QTest::newRow("host/port") << QByteArray("10.0.0.5/3051\n") << "10.0.0.5/3051:/R/Data/DAVRIKDB.FDB" << "10.0.0.5/3051";
         QTest::newRow("no server file") << QByteArray("-") << "/R/Data/DAVRIKDB.FDB" << "";
         QTest::newRow("server folder line") << QByteArray("okul-sunucu\n/srv/davrik/Data\n")
                                             << "okul-sunucu:/srv/davrik/Data/DAVRIKDB.FDB" << "okul-sunucu";
@@ -71,14 +72,17 @@ private slots:
         {
             // A second data module would replace DM; keep the test's own.
             TDM *keep = DM;
+            auto restore = qScopeGuard([keep] { DM = keep; });
             TDM other;
             msg::Script boxes;
             other.Yukle();
             QCOMPARE(boxes.shown().size(), 1);
-            QCOMPARE(boxes.lastText(), TDM::connectionFailedText());
+            // the fixed text, then the real cause with the engine's words
+            QVERIFY2(boxes.lastText().startsWith(TDM::connectionFailedText() + "\n\nVeritabanı sunucusuna ulaşılamadı."),
+                     qPrintable(boxes.lastText()));
+            QVERIFY(boxes.lastText().contains("Ayrıntı: Unable to complete network request"));
             QVERIFY(!other.isConnected());
             QVERIFY(!other.TKitap->isActive());
-            DM = keep;
         }
         qputenv("DAVRIK_ROOT", saved);
     }
@@ -92,7 +96,9 @@ private slots:
         QCOMPARE(DM->CountRows("SELECT KITAPID FROM KAYIP WHERE KITAPID=" + QString::number(7)), 2);
         QVERIFY(boxes.shown().isEmpty());
         QCOMPARE(DM->CountRows("SELECT KITAPID FROM KAYIPP WHERE KITAPID=7"), 0);
-        QCOMPARE(boxes.lastText(), QString("SELECT KITAPID FROM KAYIPP WHERE KITAPID=7 sorgusu çalıştırılamadı..."));
+        QVERIFY2(boxes.lastText().startsWith("SELECT KITAPID FROM KAYIPP WHERE KITAPID=7 sorgusu çalıştırılamadı...\n\n"
+                                             "SQL cümlesi çalıştırılamadı"),
+                 qPrintable(boxes.lastText()));
     }
 
     void lookupValue_data()

@@ -8,8 +8,8 @@
 #include "data/TDM.h"
 #include "fb/Attachment.h"
 #include "fb/Error.h"
-#include "shell/TfrmAna.h"
-#include "shell/Tlogoform.h"
+#include "shell/MainWindow.h"
+#include "shell/SplashWindow.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
@@ -164,7 +164,7 @@ int main(int argc, char **argv)
     app.setWindowIcon(QIcon(QStringLiteral(":/img/app.svg")));
 
     // 1. The splash, visible while the database connects.
-    auto *splash = new Tlogoform;
+    auto *splash = new SplashWindow;
     splash->show();
     splash->repaint();
     app.processEvents();
@@ -188,7 +188,7 @@ int main(int argc, char **argv)
     }
 
     // 5. The main window; its creation destroys the splash and runs the login.
-    TfrmAna ana;
+    MainWindow ana;
     // Tests: say when the login window is up, and stay there.
     if (qEnvironmentVariable("DAVRIK_EXIT_AT_LOGIN") == QLatin1String("wait"))
         QTimer::singleShot(0, [] {
@@ -202,7 +202,7 @@ int main(int argc, char **argv)
     createWholeRunWindows(ana);
 
     // 7. The message loop, the main window maximised (its show step applies the authority).
-    QObject::connect(&ana, &TfrmAna::programEnding, &app, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&ana, &MainWindow::programEnding, &app, &QApplication::quit, Qt::QueuedConnection);
     // Covers the screen also where no window manager maximises it.
     if (QScreen *screen = QGuiApplication::primaryScreen())
         ana.setGeometry(screen->availableGeometry());

@@ -1,11 +1,11 @@
 #include "Pickers.h"
-#include "TFAyBarkod.h"
-#include "TfrmKListe.h"
-#include "shell/TfrmAna.h"
+#include "DuplicateBarcodesWindow.h"
+#include "BookListWindow.h"
+#include "shell/MainWindow.h"
 #include "shell/WindowRule.h"
 #include <QAction>
 
-void wireCatalogueCommands(TfrmAna &ana)
+void wireCatalogueCommands(MainWindow &ana)
 {
     // Reference tables: the "Yeni" menu opens the same lists that serve as pickers.
     QObject::connect(ana.Yenisnf1, &QAction::triggered, [] { openClassList(); });
@@ -17,9 +17,9 @@ void wireCatalogueCommands(TfrmAna &ana)
         a->setEnabled(true);
 
     // Books: the book list (menu and tool button) and the list of shared barcodes.
-    QObject::connect(ana.YeniKitap1, &QAction::triggered, [] { openWindow<TfrmKListe>(true); });
-    QObject::connect(ana.bkitap, &QToolButton::clicked, [] { openWindow<TfrmKListe>(true); });
-    QObject::connect(ana.Ayn1, &QAction::triggered, [] { openWindow<TFAyBarkod>(true); });
+    QObject::connect(ana.YeniKitap1, &QAction::triggered, [] { openWindow<BookListWindow>(true); });
+    QObject::connect(ana.bkitap, &QToolButton::clicked, [] { openWindow<BookListWindow>(true); });
+    QObject::connect(ana.Ayn1, &QAction::triggered, [] { openWindow<DuplicateBarcodesWindow>(true); });
     ana.YeniKitap1->setEnabled(true);
     ana.bkitap->setEnabled(true);
     ana.Ayn1->setEnabled(true);

@@ -1,16 +1,16 @@
 #include "Pickers.h"
 #include "ReferenceCommon.h"
-#include "TFKategori.h"
-#include "TFSinif.h"
-#include "TFUnvan.h"
-#include "TFpara.h"
-#include "TfrmDolap.h"
+#include "CategoryList.h"
+#include "ClassList.h"
+#include "TitleList.h"
+#include "CurrencyList.h"
+#include "ShelfList.h"
 
-void openCategoryList() { refwin::openWindowAboveModal<TFKategori>(true); }
-void openShelfList() { refwin::openWindowAboveModal<TfrmDolap>(true); }
-void openCurrencyList() { refwin::openWindowAboveModal<TFpara>(true); }
-void openClassList() { refwin::openWindowAboveModal<TFSinif>(true); }
-void openTitleList() { refwin::openWindowAboveModal<TFUnvan>(true); }
+void openCategoryList() { refwin::openWindowAboveModal<CategoryList>(true); }
+void openShelfList() { refwin::openWindowAboveModal<ShelfList>(true); }
+void openCurrencyList() { refwin::openWindowAboveModal<CurrencyList>(true); }
+void openClassList() { refwin::openWindowAboveModal<ClassList>(true); }
+void openTitleList() { refwin::openWindowAboveModal<TitleList>(true); }
 
 QPointer<QWidget> &bookPublicationDateBox()
 {

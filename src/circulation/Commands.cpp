@@ -1,6 +1,6 @@
-#include "TFAnaOdun.h"
-#include "TFBOdunc.h"
-#include "shell/TfrmAna.h"
+#include "LoanDesk.h"
+#include "DueListWindow.h"
+#include "shell/MainWindow.h"
 #include "shell/WindowRule.h"
 #include <QAction>
 
@@ -8,13 +8,13 @@ namespace {
 // The desk's commands end on their page, whether the desk was open or not.
 void openDesk(int page)
 {
-    TFAnaOdun *desk = openWindow<TFAnaOdun>(true);
+    LoanDesk *desk = openWindow<LoanDesk>(true);
     desk->PgOdunc->setCurrentIndex(page);
 }
 
 void openDueList(bool soFar)
 {
-    TFBOdunc *w = openWindow<TFBOdunc>(true);
+    DueListWindow *w = openWindow<DueListWindow>(true);
     if (soFar)
         w->btumClick();
     else
@@ -22,7 +22,7 @@ void openDueList(bool soFar)
 }
 }
 
-void wireCirculationCommands(TfrmAna &ana)
+void wireCirculationCommands(MainWindow &ana)
 {
     const struct { QAction *action; int page; } pages[] = {
         {ana.KitapOduncVer, 0}, {ana.KitapGeriAlma1, 1}, {ana.yeyeGreGeriAlam1, 6}, {ana.yelerinAldklarKitaplar1, 2},

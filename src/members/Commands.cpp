@@ -1,12 +1,12 @@
-#include "TFUyeList.h"
-#include "shell/TfrmAna.h"
+#include "MemberListWindow.h"
+#include "shell/MainWindow.h"
 #include "shell/WindowRule.h"
 #include <QAction>
 
-void wireMemberCommands(TfrmAna &ana)
+void wireMemberCommands(MainWindow &ana)
 {
-    QObject::connect(ana.Yeniye1, &QAction::triggered, [] { openWindow<TFUyeList>(true); });
-    QObject::connect(ana.buye, &QToolButton::clicked, [] { openWindow<TFUyeList>(true); });
+    QObject::connect(ana.Yeniye1, &QAction::triggered, [] { openWindow<MemberListWindow>(true); });
+    QObject::connect(ana.buye, &QToolButton::clicked, [] { openWindow<MemberListWindow>(true); });
     ana.Yeniye1->setEnabled(true);
     ana.buye->setEnabled(true);
 }

@@ -1,5 +1,5 @@
 #include "MemberEntry.h"
-#include "TFUyeEkle.h"
+#include "MemberEntryWindow.h"
 #include "catalogue/ReferenceCommon.h"
 #include "shell/WindowRule.h"
 #include <QEventLoop>
@@ -8,15 +8,15 @@
 bool addMemberThroughEntryDialog()
 {
     // A member already being entered keeps its dialog; nothing new is started.
-    if (TFUyeEkle *open = windowRef<TFUyeEkle>()) {
+    if (MemberEntryWindow *open = windowRef<MemberEntryWindow>()) {
         bringToFront(open);
         return false;
     }
-    TFUyeEkle::mode = 1;
-    TFUyeEkle::modeTitle = QStringLiteral("Yeni Üye Ekleme");
-    QPointer<TFUyeEkle> w = openWindow<TFUyeEkle>(false);
+    MemberEntryWindow::mode = 1;
+    MemberEntryWindow::modeTitle = QStringLiteral("Yeni Üye Ekleme");
+    QPointer<MemberEntryWindow> w = openWindow<MemberEntryWindow>(false);
     bool saved = false;
-    QObject::connect(w, &TFUyeEkle::memberSaved, [&saved] { saved = true; });
+    QObject::connect(w, &MemberEntryWindow::memberSaved, [&saved] { saved = true; });
     refwin::liftAboveModal(w);
     QEventLoop loop;
     QObject::connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);

@@ -1,5 +1,5 @@
 #include "ListHabits.h"
-#include "data/DBGrid.h"
+#include "widgets/DBGrid.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
@@ -35,7 +35,7 @@ QString titleClickSql(const QString &base, const QString &field, SortMemory &mem
     return sql;
 }
 
-void titleClickSort(data::DBGrid *grid, data::Dataset *ds, const QString &base, const QString &field, SortMemory &memory)
+void titleClickSort(widgets::DBGrid *grid, data::Dataset *ds, const QString &base, const QString &field, SortMemory &memory)
 {
     if (grid)
         grid->setUpdatesEnabled(false);

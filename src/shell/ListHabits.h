@@ -3,7 +3,8 @@
 #include <QString>
 
 class QWidget;
-namespace data { class DBGrid; class Dataset; }
+namespace data { class Dataset; }
+namespace widgets { class DBGrid; }
 
 // Last sort field and direction of title-click sorting. The first pair is shared by
 // the book list and the member list, the second by a member's loans and the loan filter.
@@ -19,7 +20,7 @@ SortMemory &sortMemory2();
 QString titleClickSql(const QString &base, const QString &field, SortMemory &memory);
 
 // The whole title click: reload the dataset sorted by the field, paint the titles.
-void titleClickSort(data::DBGrid *grid, data::Dataset *ds, const QString &base, const QString &field, SortMemory &memory);
+void titleClickSort(widgets::DBGrid *grid, data::Dataset *ds, const QString &base, const QString &field, SortMemory &memory);
 
 // Keyboard habits. A list window closes on Escape; an entry dialog closes on Escape
 // (pressing its cancel button when it has one) and turns Enter into a move to the

@@ -1,9 +1,9 @@
 #include "WindowTests.h"
 #include "TestDb.h"
-#include "catalogue/TFAyBarkod.h"
-#include "catalogue/TFKDuzelt.h"
-#include "catalogue/TfrmKListe.h"
-#include "catalogue/TfrmKitapEkle.h"
+#include "catalogue/DuplicateBarcodesWindow.h"
+#include "catalogue/BookEditWindow.h"
+#include "catalogue/BookListWindow.h"
+#include "catalogue/BookEntryWindow.h"
 #include "common/Barcode.h"
 #include "common/Text.h"
 #include "fb/Error.h"
@@ -21,10 +21,10 @@ using namespace windowtests;
 namespace {
 void closeAll()
 {
-    closeIfOpen<TfrmKitapEkle>();
-    closeIfOpen<TFKDuzelt>();
-    closeIfOpen<TfrmKListe>();
-    closeIfOpen<TFAyBarkod>();
+    closeIfOpen<BookEntryWindow>();
+    closeIfOpen<BookEditWindow>();
+    closeIfOpen<BookListWindow>();
+    closeIfOpen<DuplicateBarcodesWindow>();
 }
 
 QString sqlValue(const QString &v) { return v == "<null>" ? QString("NULL") : SqlQuoted(v); }
@@ -56,19 +56,19 @@ class TestBooks : public QObject {
         db->exec(QString("INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (%1, %2, %3)").arg(id).arg(SqlQuoted(name), sqlValue(code)));
     }
 
-    TfrmKListe *openList()
+    BookListWindow *openList()
     {
         settle();
         DM->TKategori->requery();
         DM->TDolap->requery();
         DM->TPara->requery();
-        return openWindow<TfrmKListe>(false);
+        return openWindow<BookListWindow>(false);
     }
 
-    TfrmKitapEkle *startAdd(TfrmKListe *list)
+    BookEntryWindow *startAdd(BookListWindow *list)
     {
         list->spEkle->click();
-        TfrmKitapEkle *dlg = windowRef<TfrmKitapEkle>();
+        BookEntryWindow *dlg = windowRef<BookEntryWindow>();
         if (dlg) {
             dlg->activateWindow();
             (void)QTest::qWaitForWindowActive(dlg);
@@ -113,8 +113,8 @@ private slots:
         QFETCH(QString, expected);
         addCategory(5, "Felsefe", code);
         db->exec(QString("SET GENERATOR GEN_KITAPID TO %1").arg(generator));
-        TfrmKListe *list = openList();
-        TfrmKitapEkle *dlg = startAdd(list);
+        BookListWindow *list = openList();
+        BookEntryWindow *dlg = startAdd(list);
         QVERIFY(dlg);
         QCOMPARE(dlg->windowTitle(), QString("Yeni Kitap Ekleme"));
         QCOMPARE(dlg->Baslik->text(), QString("Yeni Kitap Ekleme"));
@@ -132,7 +132,7 @@ private slots:
         if (generator > 99999)
             QCOMPARE(expected.size(), 14);
         flushDeletes();
-        QVERIFY(!windowRef<TfrmKitapEkle>());
+        QVERIFY(!windowRef<BookEntryWindow>());
         // the list shows the new book with its names
         QCOMPARE(DM->TKitap->field("KATEGORI").toString(), QString("Felsefe"));
         QCOMPARE(DM->TKitap->field("DOLAPADI").toString(), QString("GENEL"));
@@ -143,8 +143,8 @@ private slots:
     void letterInCategoryCode()
     {
         addCategory(5, "Edebiyat", "8A1");
-        TfrmKListe *list = openList();
-        TfrmKitapEkle *dlg = startAdd(list);
+        BookListWindow *list = openList();
+        BookEntryWindow *dlg = startAdd(list);
         dlg->DBEdit2->insert("Kuyucaklı Yusuf");
         choose(dlg->DBLookupComboBox2, 5);
         msg::Script script;
@@ -156,7 +156,7 @@ private slots:
         QVERIFY(DM->TKitap->isEditing());
         QVERIFY(DM->TKitap->field("BARKODNO").isNull());
         QVERIFY(DM->TKitap->field("DOLAPID").isNull());   // nothing written into the row either
-        QVERIFY(windowRef<TfrmKitapEkle>());
+        QVERIFY(windowRef<BookEntryWindow>());
         // a barcode typed by hand saves the book
         dlg->DBEdit1->insert("EL-1");
         dlg->BitBtn1->click();
@@ -192,14 +192,14 @@ private slots:
         addBook(1, "A Kitabı", "111", "D1");
         addBook(2, "B Kitabı", "222", "D2");
         db->exec("SET GENERATOR GEN_KITAPID TO 10");
-        TfrmKListe *list = openList();
+        BookListWindow *list = openList();
         QVERIFY(DM->TKitap->locate("KITAP_ID", 1));   // A is current in the list
         if (mode == 1) {
             startAdd(list);
         } else {
             list->spDuzelt->click();
         }
-        TfrmKitapEkle *dlg = windowRef<TfrmKitapEkle>();
+        BookEntryWindow *dlg = windowRef<BookEntryWindow>();
         QVERIFY(dlg);
         if (mode == 2)
             QCOMPARE(dlg->Baslik->text(), QString("Kitap Bilgilerini Düzeltme"));
@@ -260,14 +260,14 @@ private slots:
         QFETCH(QString, stored);
         db->exec("INSERT INTO KITAP (KITAP_ID, KITAPADI, CILT, BASKI, SAYFASAY, STOKSAY, FIYAT, KATEGORIID, DOLAPID, PARAID) "
                  "VALUES (1, 'Sayılar', 3, 2, 100, 1, 12.5, 1, 1, 1)");
-        TfrmKListe *list = openList();
+        BookListWindow *list = openList();
         QVERIFY(DM->TKitap->locate("KITAP_ID", 1));
         list->spDuzelt->click();
-        TfrmKitapEkle *dlg = windowRef<TfrmKitapEkle>();
+        BookEntryWindow *dlg = windowRef<BookEntryWindow>();
         QVERIFY(dlg);
         dlg->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dlg));
-        auto *edit = dlg->findChild<data::DBEdit *>(box);
+        auto *edit = dlg->findChild<widgets::DBEdit *>(box);
         QVERIFY(edit);
         const QString before = edit->text();
         edit->setFocus();
@@ -295,10 +295,10 @@ private slots:
     void saveWithRefusedNumberInTheBox()
     {
         db->exec("INSERT INTO KITAP (KITAP_ID, KITAPADI, CILT, KATEGORIID, DOLAPID, PARAID) VALUES (1, 'Sayılar', 3, 1, 1, 1)");
-        TfrmKListe *list = openList();
+        BookListWindow *list = openList();
         QVERIFY(DM->TKitap->locate("KITAP_ID", 1));
         list->spDuzelt->click();
-        TfrmKitapEkle *dlg = windowRef<TfrmKitapEkle>();
+        BookEntryWindow *dlg = windowRef<BookEntryWindow>();
         dlg->DBEdit13->selectAll();
         QTest::keyClicks(dlg->DBEdit13, "40000");
         dlg->DBEdit2->insert(" 2");
@@ -320,11 +320,11 @@ private slots:
     {
         addBook(1, "Gidecek");
         addBook(2, "Kalan");
-        TfrmKListe *list = openList();
+        BookListWindow *list = openList();
         QVERIFY(DM->TKitap->locate("KITAP_ID", 1));
         list->spDuzelt->click();
-        TfrmKitapEkle *dlg = windowRef<TfrmKitapEkle>();
-        QSignalSpy saved(dlg, &TfrmKitapEkle::bookSaved);
+        BookEntryWindow *dlg = windowRef<BookEntryWindow>();
+        QSignalSpy saved(dlg, &BookEntryWindow::bookSaved);
         dlg->DBEdit2->insert("Yeni ");
         {
             fb::Attachment other;
@@ -343,7 +343,7 @@ private slots:
         QCOMPARE(script.shown()[0].kind, Kind::Warning);
         QCOMPARE(saved.count(), 0);
         flushDeletes();
-        QVERIFY(!windowRef<TfrmKitapEkle>());
+        QVERIFY(!windowRef<BookEntryWindow>());
         QCOMPARE(column(DM->TKitap, "KITAPADI"), QStringList{"Kalan"});
         QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 1);
     }
@@ -352,8 +352,8 @@ private slots:
     // gets the seed rows 1 and 1.
     void titleBeforeCategoryAndDefaults()
     {
-        TfrmKListe *list = openList();
-        TfrmKitapEkle *dlg = startAdd(list);
+        BookListWindow *list = openList();
+        BookEntryWindow *dlg = startAdd(list);
         msg::Script script;
         dlg->BitBtn1->click();
         QCOMPARE(script.shown().size(), 1);
@@ -376,8 +376,8 @@ private slots:
     void apostropheInTitle()
     {
         addBook(1, "Ayşe'nin Kitabı");
-        TfrmKListe *list = openList();
-        TfrmKitapEkle *dlg = startAdd(list);
+        BookListWindow *list = openList();
+        BookEntryWindow *dlg = startAdd(list);
         QTest::keyClicks(dlg->DBEdit2, "Don't");
         QCOMPARE(dlg->DBEdit2->text(), QString("Don t"));
         QCOMPARE(DM->TKitap->field("KITAPADI").toString(), QString("Don t"));
@@ -385,7 +385,7 @@ private slots:
         flushDeletes();
         QVERIFY(DM->TKitap->locate("KITAP_ID", 1));
         list->spDuzelt->click();
-        QCOMPARE(windowRef<TfrmKitapEkle>()->DBEdit2->text(), QString("Ayşe'nin Kitabı"));
+        QCOMPARE(windowRef<BookEntryWindow>()->DBEdit2->text(), QString("Ayşe'nin Kitabı"));
     }
 
     // Typing a new title lists the stored books that begin so (case-insensitive, Turkish
@@ -401,8 +401,8 @@ private slots:
                  "12.5, 1, 1, 3, 'eşkıya dağ', 5, 2)");
         addBook(2, "Sefiller");
         db->exec("SET GENERATOR GEN_KITAPID TO 10");
-        TfrmKListe *list = openList();
-        TfrmKitapEkle *dlg = startAdd(list);
+        BookListWindow *list = openList();
+        BookEntryWindow *dlg = startAdd(list);
 
         // an empty or a closed list: a double-click copies nothing
         dlg->DBEdit2->insert("Benim");
@@ -444,7 +444,7 @@ private slots:
         DM->QKSor->close();
         QVERIFY(DM->TKitap->locate("KITAP_ID", 2));
         list->spDuzeltClick();
-        dlg = windowRef<TfrmKitapEkle>();
+        dlg = windowRef<BookEntryWindow>();
         QTest::keyClicks(dlg->DBEdit2, " 2");
         QVERIFY(!DM->QKSor->isActive());
         dlg->Biptal->click();
@@ -456,8 +456,8 @@ private slots:
     void pendingEntryIsKept()
     {
         addBook(1, "Eski Kitap", "E-1", "D-1");
-        TfrmKListe *list = openList();
-        TfrmKitapEkle *dlg = startAdd(list);
+        BookListWindow *list = openList();
+        BookEntryWindow *dlg = startAdd(list);
         dlg->DBEdit2->insert("Yeni Kitap");
         choose(dlg->DBLookupComboBox2, 1);
         msg::Script script;
@@ -469,7 +469,7 @@ private slots:
         QCOMPARE(DM->TKitap->state(), data::State::Insert);
         QCOMPARE(DM->TKitap->field("KITAPADI").toString(), QString("Yeni Kitap"));
         list->spDuzelt->click();
-        QCOMPARE(windowRef<TfrmKitapEkle>(), dlg);
+        QCOMPARE(windowRef<BookEntryWindow>(), dlg);
         QCOMPARE(dlg->shownMode(), 1);
         script.clear();
         dlg->BitBtn1->click();
@@ -481,16 +481,16 @@ private slots:
     // Escape drops the new row; the id drawn for it is used up.
     void escapeLeavesNoRow()
     {
-        TfrmKitapEkle *dlg = startAdd(openList());
+        BookEntryWindow *dlg = startAdd(openList());
         const int id = DM->TKitap->field("KITAP_ID").toInt();
         QTest::keyClicks(dlg->DBEdit2, "Yarim");
         QTest::keyClick(dlg->DBEdit2, Qt::Key_Escape);
         flushDeletes();
-        QVERIFY(!windowRef<TfrmKitapEkle>());
+        QVERIFY(!windowRef<BookEntryWindow>());
         QVERIFY(!DM->TKitap->isEditing());
         QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 0);
         QVERIFY(db->scalar("SELECT GEN_ID(GEN_KITAPID, 0) FROM RDB$DATABASE").toInt() >= id);
-        TfrmKitapEkle *again = startAdd(windowRef<TfrmKListe>());
+        BookEntryWindow *again = startAdd(windowRef<BookListWindow>());
         QVERIFY(DM->TKitap->field("KITAP_ID").toInt() > id);
         again->close();
     }
@@ -500,12 +500,12 @@ private slots:
     void copiesFromTheKeyboard()
     {
         addBook(1, "Saatleri Ayarlama Enstitüsü", "<null>", "S-1");
-        TfrmKListe *list = openList();
+        BookListWindow *list = openList();
         list->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(list));
         for (int copy = 2; copy <= 3; ++copy) {
             QTest::keyClick(list->DBGrid1, Qt::Key_F2);
-            TfrmKitapEkle *dlg = windowRef<TfrmKitapEkle>();
+            BookEntryWindow *dlg = windowRef<BookEntryWindow>();
             QVERIFY(dlg);
             dlg->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(dlg));
@@ -522,7 +522,7 @@ private slots:
             QTest::keyClick(dlg->DBEdit3, Qt::Key_S, Qt::ControlModifier);
             QVERIFY2(script.shown().isEmpty(), qPrintable(script.lastText()));
             flushDeletes();
-            QVERIFY(!windowRef<TfrmKitapEkle>());
+            QVERIFY(!windowRef<BookEntryWindow>());
             list->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(list));
         }
@@ -537,7 +537,7 @@ private slots:
         addBook(1, "Beyaz Gemi", "3");
         addBook(2, "Ana", "1");
         addBook(3, "Çile", "2");
-        TfrmKListe *list = openList();
+        BookListWindow *list = openList();
         QVERIFY(DM->TKitap->sql().endsWith("ORDER BY KITAPADI ASC"));
         QCOMPARE(column(DM->TKitap, "KITAPADI"), (QStringList{"Ana", "Beyaz Gemi", "Çile"}));
         QHeaderView *h = list->DBGrid1->horizontalHeader();
@@ -558,12 +558,12 @@ private slots:
 
     void emptyListRefusals()
     {
-        TfrmKListe *list = openList();
+        BookListWindow *list = openList();
         msg::Script script;
         list->spDuzelt->click();
         QCOMPARE(script.lastText(), QString("Düzeltilecek kayıt bulunamadı!"));
         QCOMPARE(script.shown().last().kind, Kind::Information);
-        QVERIFY(!windowRef<TfrmKitapEkle>());
+        QVERIFY(!windowRef<BookEntryWindow>());
         list->spSil->click();
         QCOMPARE(script.lastText(), QString("Silinecek kayıt bulunamadı!"));
     }
@@ -587,7 +587,7 @@ private slots:
         if (loan != "none")
             db->exec(QString("INSERT INTO ODUNC (UYEID, KITAPID, ALISTAR, GELISTAR, GELDIMI, KULLANICIID) "
                              "VALUES (1, 1, CURRENT_DATE, CURRENT_DATE, %1, 1)").arg(loan == "returned" ? 1 : 0));
-        TfrmKListe *list = openList();
+        BookListWindow *list = openList();
         msg::Script script;
         script.answer(true);
         QString refusal;
@@ -598,7 +598,7 @@ private slots:
             QCOMPARE(script.shown()[0].kind, Kind::Question);
             refusal = "Bu Kitap ADI (Kara Kitap), ODUNC tablosunda tanımlı olduğundan ilgili kitap geri getirilmeden bu kitabı silemezsiniz, ancak özelliklerini değiştirebilirsiniz!";
         } else {
-            TFKDuzelt *w = openWindow<TFKDuzelt>(false);
+            BookEditWindow *w = openWindow<BookEditWindow>(false);
             w->edbul->setText("K1");
             w->bkitapbulClick();
             w->BitBtn1->click();
@@ -628,7 +628,7 @@ private slots:
         addBook(7, "A Kitabı", "ELLE-7", "<null>", 5);
         addBook(8, "B Kitabı", "<null>", "<null>", 1);
         addBook(9, "C Kitabı", "ESKİ-9", "<null>", 5);
-        TfrmKListe *list = openList();
+        BookListWindow *list = openList();
         msg::Script script;
         list->spbarkod->click();   // No
         QCOMPARE(script.shown().size(), 1);
@@ -667,7 +667,7 @@ private slots:
         QTest::addColumn<int>("criterion");
         QTest::addColumn<QString>("typed");   // the text, or the line to choose for a list criterion
         QTest::addColumn<QStringList>("found");
-        using C = TFKDuzelt;
+        using C = BookEditWindow;
         QTest::newRow("barcode whole") << int(C::Barkod) << "8690001000028" << QStringList{"Sefiller"};
         QTest::newRow("barcode part") << int(C::Barkod) << "869000100002" << QStringList{};
         QTest::newRow("barcode with apostrophe") << int(C::Barkod) << "X'1" << QStringList{"İnce Memed"};
@@ -701,7 +701,7 @@ private slots:
         settle();
         DM->TKategori->requery();
         DM->TDolap->requery();
-        TFKDuzelt *w = openWindow<TFKDuzelt>(false);
+        BookEditWindow *w = openWindow<BookEditWindow>(false);
         QCOMPARE(w->gb1->title(), QString(" Barkod Numarası "));   // at start
         w->setRg1ItemIndex(criterion);
         // the box is captioned with the criterion's own name
@@ -709,9 +709,9 @@ private slots:
                                       "ISBN numarası",   "Anahtar Sözcük", "Kategori", "Dolap Adı"};
         QCOMPARE(w->gb1->title(), captions[criterion]);
         msg::Script script;
-        if (criterion == TFKDuzelt::Kategori || criterion == TFKDuzelt::DolapAdi) {
+        if (criterion == BookEditWindow::Kategori || criterion == BookEditWindow::DolapAdi) {
             QVERIFY(w->cbbul->isVisibleTo(w) && !w->edbul->isVisibleTo(w));
-            QCOMPARE(w->cbbul->count(), criterion == TFKDuzelt::Kategori ? 3 : 3);
+            QCOMPARE(w->cbbul->count(), criterion == BookEditWindow::Kategori ? 3 : 3);
             QCOMPARE(w->cbbul->currentIndex(), -1);
             if (!typed.isEmpty())
                 w->cbbul->setCurrentIndex(w->cbbul->findText(typed));
@@ -735,25 +735,25 @@ private slots:
     {
         addBook(1, "Araba Sevdası", "AS-1", "D-7");
         addBook(2, "Eylül", "EY-1", "D-8");
-        TfrmKListe *list = openList();
+        BookListWindow *list = openList();
         QVERIFY(DM->TKitap->locate("KITAP_ID", 1));
-        TFKDuzelt *w = openWindow<TFKDuzelt>(false);
+        BookEditWindow *w = openWindow<BookEditWindow>(false);
         DM->QKitapp->close();
         msg::Script script;
         w->bedit->click();
-        QVERIFY(!windowRef<TfrmKitapEkle>());
+        QVERIFY(!windowRef<BookEntryWindow>());
         // the criteria from the keyboard: an arrow chooses and stays in the list
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         w->rg1Buttons->button(0)->setFocus();
         QTest::keyClick(w->rg1Buttons->button(0), Qt::Key_Down);
-        QCOMPARE(w->rg1ItemIndex(), int(TFKDuzelt::KitapAdi));
+        QCOMPARE(w->rg1ItemIndex(), int(BookEditWindow::KitapAdi));
         QCOMPARE(w->gb1->title(), QString("Kitap Adı"));
         QVERIFY(w->rg1Buttons->button(1)->hasFocus());
         QTest::keyClicks(w->edbul, "ey");
         QTest::keyClick(w->edbul, Qt::Key_Return);
         QTest::keyClick(w->DBGrid1, Qt::Key_Return);   // Enter on the found book edits it
-        TfrmKitapEkle *dlg = windowRef<TfrmKitapEkle>();
+        BookEntryWindow *dlg = windowRef<BookEntryWindow>();
         QVERIFY(dlg);
         QCOMPARE(dlg->Baslik->text(), QString("Kitap Bilgilerini Düzeltme"));
         QCOMPARE(DM->TKitap->field("KITAP_ID").toInt(), 2);
@@ -775,7 +775,7 @@ private slots:
         addBook(1, "Kuyucaklı Yusuf", "KY-1", "D-1");
         db->exec("UPDATE KITAP SET FIYAT = 7.25, YAZAR = 'Sabahattin Ali' WHERE KITAP_ID = 1");
         settle();
-        TFKDuzelt *w = openWindow<TFKDuzelt>(false);
+        BookEditWindow *w = openWindow<BookEditWindow>(false);
         DM->QKitapp->close();
         msg::Script script;
         w->BitBtn3->click();   // nothing found yet
@@ -813,14 +813,14 @@ private slots:
     // missing barcodes make no pair.
     void sharedBarcodes()
     {
-        TFAyBarkod *w = openWindow<TFAyBarkod>(false);
+        DuplicateBarcodesWindow *w = openWindow<DuplicateBarcodesWindow>(false);
         QCOMPARE(DM->QAyBarkod->rowCount(), 0);
         w->close();
         flushDeletes();
         const QStringList barcodes = {"A1", "B2", "A1", "B2 ", "c3", "C3", "", "", "<null>", "<null>", "A1", "D4", "D4"};
         for (int i = 0; i < barcodes.size(); ++i)
             addBook(i + 1, QString("Kitap %1").arg(i + 1), barcodes[i]);
-        w = openWindow<TFAyBarkod>(false);
+        w = openWindow<DuplicateBarcodesWindow>(false);
         QCOMPARE(w->windowTitle(), QString("Aynı Barkodu Alanların Listesi"));
         QCOMPARE(column(DM->QAyBarkod, "BARKODNO"), (QStringList{"A1", "A1", "A1", "D4", "D4"}));
         QCOMPARE(w->bkapat->x(), w->width() - w->bkapat->width() - 20);
@@ -830,7 +830,7 @@ private slots:
         QCOMPARE(DM->QAyBarkod->rowCount(), 5);
         w->bkapat->click();
         flushDeletes();
-        openWindow<TFAyBarkod>(false);
+        openWindow<DuplicateBarcodesWindow>(false);
         QCOMPARE(column(DM->QAyBarkod, "BARKODNO"), (QStringList{"A1", "A1", "A1"}));
     }
 };

@@ -1,16 +1,16 @@
 #include "WindowTests.h"
 #include "TestDb.h"
 #include "catalogue/Pickers.h"
-#include "catalogue/TFKategori.h"
-#include "catalogue/TFParaEkle.h"
-#include "catalogue/TFSinif.h"
-#include "catalogue/TFSinifEkle.h"
-#include "catalogue/TFUnvan.h"
-#include "catalogue/TFUnvanEkle.h"
-#include "catalogue/TFpara.h"
-#include "catalogue/TfDolapEkle.h"
-#include "catalogue/TfKatEkle.h"
-#include "catalogue/TfrmDolap.h"
+#include "catalogue/CategoryList.h"
+#include "catalogue/CurrencyEntryDialog.h"
+#include "catalogue/ClassList.h"
+#include "catalogue/ClassEntryDialog.h"
+#include "catalogue/TitleList.h"
+#include "catalogue/TitleEntryDialog.h"
+#include "catalogue/CurrencyList.h"
+#include "catalogue/ShelfEntryDialog.h"
+#include "catalogue/CategoryEntryDialog.h"
+#include "catalogue/ShelfList.h"
 #include "common/Text.h"
 #include "fb/Types.h"
 #include "shell/WindowRule.h"
@@ -38,15 +38,15 @@ struct Ref {
 QList<Ref> refs()
 {
     return {
-        {"DOLAP", "DOLAPID", "DOLAPADI", "KITAP", "DOLAPID", "spSil", [] { return openWindow<TfrmDolap>(false); },
+        {"DOLAP", "DOLAPID", "DOLAPADI", "KITAP", "DOLAPID", "spSil", [] { return openWindow<ShelfList>(false); },
          [] { return DM->TDolap; }, "GENEL isimli Dolap silinemez, baska dolaplari silebilirsiniz.", "Bu DOLAP ADI ("},
-        {"KATEGORI", "KATEGORIID", "KATEGORI", "KITAP", "KATEGORIID", "spSil", [] { return openWindow<TFKategori>(false); },
+        {"KATEGORI", "KATEGORIID", "KATEGORI", "KITAP", "KATEGORIID", "spSil", [] { return openWindow<CategoryList>(false); },
          [] { return static_cast<data::Dataset *>(DM->QKategori); }, "GENEL Kategoriyi silemezsiniz!", "Bu KATEGORI ADI ("},
-        {"PARA", "PARA_ID", "PARA_UZUN", "KITAP", "PARAID", "SpeedButton1", [] { return openWindow<TFpara>(false); },
+        {"PARA", "PARA_ID", "PARA_UZUN", "KITAP", "PARAID", "SpeedButton1", [] { return openWindow<CurrencyList>(false); },
          [] { return DM->TPara; }, "YTL para birimini silemezsiniz!", "Bu PARA Birimi ("},
-        {"SINIF", "SINIFID", "SINIF", "UYELER", "SINIFID", "spSil", [] { return openWindow<TFSinif>(false); },
+        {"SINIF", "SINIFID", "SINIF", "UYELER", "SINIFID", "spSil", [] { return openWindow<ClassList>(false); },
          [] { return DM->TSinif; }, "GENEL isimli SINIF silinemez, baska siniflari silebilirsiniz!", "Bu SINIF ADI ("},
-        {"UNVAN", "UNVAN_ID", "UNVAN", "UYELER", "UNVAN_ID", "spSil", [] { return openWindow<TFUnvan>(false); },
+        {"UNVAN", "UNVAN_ID", "UNVAN", "UYELER", "UNVAN_ID", "spSil", [] { return openWindow<TitleList>(false); },
          [] { return DM->TUnvan; }, "GENEL isimli Unvan silinemez, baska unvanlari silebilirsiniz!", "Bu UNVAN ADI ("},
     };
 }
@@ -60,16 +60,16 @@ void click(QWidget *window, const QString &button)
 
 void closeAll()
 {
-    closeIfOpen<TfDolapEkle>();
-    closeIfOpen<TfKatEkle>();
-    closeIfOpen<TFParaEkle>();
-    closeIfOpen<TFSinifEkle>();
-    closeIfOpen<TFUnvanEkle>();
-    closeIfOpen<TfrmDolap>();
-    closeIfOpen<TFKategori>();
-    closeIfOpen<TFpara>();
-    closeIfOpen<TFSinif>();
-    closeIfOpen<TFUnvan>();
+    closeIfOpen<ShelfEntryDialog>();
+    closeIfOpen<CategoryEntryDialog>();
+    closeIfOpen<CurrencyEntryDialog>();
+    closeIfOpen<ClassEntryDialog>();
+    closeIfOpen<TitleEntryDialog>();
+    closeIfOpen<ShelfList>();
+    closeIfOpen<CategoryList>();
+    closeIfOpen<CurrencyList>();
+    closeIfOpen<ClassList>();
+    closeIfOpen<TitleList>();
 }
 }
 
@@ -182,7 +182,7 @@ private slots:
         db->exec("DELETE FROM SINIF");
         settle();
         DM->TSinif->requery();
-        TFSinif *w = openWindow<TFSinif>(false);
+        ClassList *w = openWindow<ClassList>(false);
         msg::Script script;
         w->spSil->click();
         QCOMPARE(script.shown().size(), 1);
@@ -213,13 +213,13 @@ private slots:
         QFETCH(QString, refusal);
         db->exec("INSERT INTO KATEGORI (KOD, KATEGORI) VALUES ('500', 'Doğa')");
         settle();
-        TFKategori *list = openWindow<TFKategori>(false);
+        CategoryList *list = openWindow<CategoryList>(false);
         QVERIFY(DM->QKategori->locate("KOD", "500"));
         const int rowsBefore = count("SELECT COUNT(*) FROM KATEGORI");
 
         msg::Script script;
         (mode == 1 ? list->spEkle : list->spDuzelt)->click();
-        TfKatEkle *dlg = windowRef<TfKatEkle>();
+        CategoryEntryDialog *dlg = windowRef<CategoryEntryDialog>();
         QVERIFY(dlg);
         QCOMPARE(dlg->windowTitle(), QString("Kategori Ekle"));
         QCOMPARE(dlg->Edkodu->text(), mode == 2 ? QString("500") : QString());
@@ -229,7 +229,7 @@ private slots:
 
         if (!refusal.isEmpty()) {
             QCOMPARE(script.lastText(), refusal);
-            QVERIFY(windowRef<TfKatEkle>());   // stays open with the input
+            QVERIFY(windowRef<CategoryEntryDialog>());   // stays open with the input
             QCOMPARE(dlg->edadi->text(), name);
             QCOMPARE(count("SELECT COUNT(*) FROM KATEGORI"), rowsBefore);
             QVERIFY(!DM->TKategori->isEditing());
@@ -237,7 +237,7 @@ private slots:
         }
         QVERIFY(script.shown().isEmpty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!windowRef<TfKatEkle>());
+        QVERIFY(!windowRef<CategoryEntryDialog>());
         QCOMPARE(count("SELECT COUNT(*) FROM KATEGORI"), rowsBefore + (mode == 1 ? 1 : 0));
         const QString where = code.isEmpty() ? "KOD IS NULL" : "KOD = " + SqlQuoted(code);
         QCOMPARE(db->scalar("SELECT KATEGORI FROM KATEGORI WHERE " + where).toString(), name);
@@ -248,13 +248,13 @@ private slots:
     // "Düzelt" while the add dialog is open only brings it to the front; it still adds.
     void openDialogKeepsItsMode()
     {
-        TFKategori *list = openWindow<TFKategori>(false);
+        CategoryList *list = openWindow<CategoryList>(false);
         list->spEkle->click();
-        TfKatEkle *dlg = windowRef<TfKatEkle>();
+        CategoryEntryDialog *dlg = windowRef<CategoryEntryDialog>();
         dlg->Edkodu->setText("300");
         dlg->edadi->setText("Sosyal Bilimler");
         list->spDuzelt->click();
-        QCOMPARE(windowRef<TfKatEkle>(), dlg);
+        QCOMPARE(windowRef<CategoryEntryDialog>(), dlg);
         QCOMPARE(dlg->edadi->text(), QString("Sosyal Bilimler"));
         dlg->bkaydet->click();
         QCOMPARE(count("SELECT COUNT(*) FROM KATEGORI"), 2);
@@ -286,7 +286,7 @@ private slots:
                   "INSERT INTO KATEGORI (KATEGORI, KOD) VALUES ('Doğa', '500')",
                   "INSERT INTO KATEGORI (KATEGORI) VALUES ('O''Neil Yayınları')"});
         settle();
-        TFKategori *w = openWindow<TFKategori>(false);
+        CategoryList *w = openWindow<CategoryList>(false);
         auto *edit = w->findChild<QLineEdit *>(box);
         msg::Script script;
         edit->setText("x");
@@ -306,7 +306,7 @@ private slots:
         db->exec({"INSERT INTO DOLAP (DOLAPADI) VALUES ('İNCE RAF')", "INSERT INTO DOLAP (DOLAPADI) VALUES ('ALT RAF')",
                   "INSERT INTO DOLAP (DOLAPADI) VALUES ('Ayşe''nin Rafı')"});
         settle();
-        TfrmDolap *w = openWindow<TfrmDolap>(false);
+        ShelfList *w = openWindow<ShelfList>(false);
         QCOMPARE(DM->TDolap->rowCount(), 4);
         QTest::keyClicks(w->edbul, "i");
         QCOMPARE(DM->TDolap->rowCount(), 1);
@@ -314,22 +314,22 @@ private slots:
         w->edbul->setText("ayşe'");
         QCOMPARE(DM->TDolap->rowCount(), 1);
 
-        data::DBLookupComboBox shelfChoice;
+        widgets::DBLookupComboBox shelfChoice;
         shelfChoice.bind(DM->TKitap, "DOLAPID", DM->TDolap, "DOLAPID", "DOLAPADI");
         QCOMPARE(shelfChoice.count(), 1);
 
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        openWindow<TfrmDolap>(false);
+        openWindow<ShelfList>(false);
         QCOMPARE(shelfChoice.count(), 4);
     }
 
     void shelfDialogAddAndRename()
     {
-        TfrmDolap *list = openWindow<TfrmDolap>(false);
+        ShelfList *list = openWindow<ShelfList>(false);
         msg::Script script;
         list->spEkle->click();
-        TfDolapEkle *dlg = windowRef<TfDolapEkle>();
+        ShelfEntryDialog *dlg = windowRef<ShelfEntryDialog>();
         QCOMPARE(dlg->windowTitle(), QString("Yeni Dolap Ekleme"));
         dlg->bkaydet->click();
         QCOMPARE(script.lastText(), QString("Lütfen dolap adını giriniz!"));
@@ -343,7 +343,7 @@ private slots:
 
         QCOMPARE(DM->TDolap->field("DOLAPADI").toString(), QString("Roman Rafı"));
         list->spDuzelt->click();
-        dlg = windowRef<TfDolapEkle>();
+        dlg = windowRef<ShelfEntryDialog>();
         QCOMPARE(dlg->windowTitle(), QString("Dolap Düzeltme"));
         QCOMPARE(dlg->Edit1->text(), QString("Roman Rafı"));
         dlg->Edit1->setText("Roman Rafı 2");
@@ -355,20 +355,20 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         list->spEkle->click();
-        dlg = windowRef<TfDolapEkle>();
+        dlg = windowRef<ShelfEntryDialog>();
         dlg->Edit1->setText("Yarım");
         QTest::keyClick(dlg->Edit1, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!windowRef<TfDolapEkle>());
+        QVERIFY(!windowRef<ShelfEntryDialog>());
         QCOMPARE(count("SELECT COUNT(*) FROM DOLAP"), 2);
     }
 
     void currencySymbolKeepsThreeCharacters()
     {
-        TFpara *list = openWindow<TFpara>(false);
+        CurrencyList *list = openWindow<CurrencyList>(false);
         msg::Script script;
         list->SpeedButton2->click();
-        TFParaEkle *dlg = windowRef<TFParaEkle>();
+        CurrencyEntryDialog *dlg = windowRef<CurrencyEntryDialog>();
         QTest::keyClicks(dlg->edpsembol, "EURO");
         dlg->bkaydet->click();
         QCOMPARE(script.lastText(), QString("Lütfen Para Sembolü ve Para Adını giriniz"));
@@ -400,22 +400,22 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         };
 
-        TFSinif *classes = openWindow<TFSinif>(false);
+        ClassList *classes = openWindow<ClassList>(false);
         classes->spEkle->click();
-        TFSinifEkle *c = windowRef<TFSinifEkle>();
+        ClassEntryDialog *c = windowRef<ClassEntryDialog>();
         QCOMPARE(c->windowTitle(), QString("Yeni Sınıf Ekleme"));
         c->activateWindow();
         QTest::keyClicks(c->DBEdit1, "10-B");
         QCOMPARE(DM->TSinif->field("SINIF").toString(), QString("10-B"));
         leave(c, c->DBEdit1, c->Biptal);
-        QVERIFY(!windowRef<TFSinifEkle>());
+        QVERIFY(!windowRef<ClassEntryDialog>());
         QVERIFY(!DM->TSinif->isEditing());
         QCOMPARE(count("SELECT COUNT(*) FROM SINIF"), 1);
 
-        TFUnvan *titles = openWindow<TFUnvan>(false);
+        TitleList *titles = openWindow<TitleList>(false);
         QVERIFY(DM->TUnvan->locate("UNVAN_ID", 1));
         titles->spDuzelt->click();
-        TFUnvanEkle *t = windowRef<TFUnvanEkle>();
+        TitleEntryDialog *t = windowRef<TitleEntryDialog>();
         QCOMPARE(t->windowTitle(), QString("Ünvan Düzeltme"));
         t->DBEdit2->selectAll();
         QTest::keyClicks(t->DBEdit2, "30");
@@ -450,9 +450,9 @@ private slots:
         QFETCH(QString, maks);
         QFETCH(QString, fine);
         QFETCH(QString, refusal);
-        TFUnvan *list = openWindow<TFUnvan>(false);
+        TitleList *list = openWindow<TitleList>(false);
         list->spEkle->click();
-        TFUnvanEkle *t = windowRef<TFUnvanEkle>();
+        TitleEntryDialog *t = windowRef<TitleEntryDialog>();
         t->DBEdit1->insert("Öğretmen");
         // setText stands for pasted text, which the box's key filter never sees
         t->DBEdit2->setText(sure);
@@ -472,7 +472,7 @@ private slots:
         QCOMPARE(script.shown().last().title, script.lastText().startsWith("Lütfen") ? QString("Eksik Bilgi Girişi")
                                                                                      : QString("Hatalı Bilgi Girişi"));
         QVERIFY(DM->TUnvan->isEditing());
-        QVERIFY(windowRef<TFUnvanEkle>());
+        QVERIFY(windowRef<TitleEntryDialog>());
         QCOMPARE(count("SELECT COUNT(*) FROM UNVAN"), 1);
     }
 
@@ -480,8 +480,8 @@ private slots:
     // when another box of the row changes.
     void titleBoxesKeepTypedText()
     {
-        openWindow<TFUnvan>(false)->spEkle->click();
-        TFUnvanEkle *t = windowRef<TFUnvanEkle>();
+        openWindow<TitleList>(false)->spEkle->click();
+        TitleEntryDialog *t = windowRef<TitleEntryDialog>();
         QTest::keyClicks(t->DBEdit2, "-7");
         QCOMPARE(t->DBEdit2->text(), QString("7"));
         QTest::keyClicks(t->DBEdit3, "2,");
@@ -496,13 +496,13 @@ private slots:
     void pickers()
     {
         msg::Script script;
-        TFSinif *classes = openWindow<TFSinif>(false);
+        ClassList *classes = openWindow<ClassList>(false);
         classes->spSec->click();
         QCOMPARE(script.lastText(), QString("Şu an veritabanı düzeltme ve silme modunda değil!"));
         QCOMPARE(script.shown().last().kind, Kind::Plain);
-        QVERIFY(windowRef<TFSinif>());
+        QVERIFY(windowRef<ClassList>());
 
-        TfrmDolap *shelves = openWindow<TfrmDolap>(false);
+        ShelfList *shelves = openWindow<ShelfList>(false);
         QTest::keyClick(shelves->DBGrid1, Qt::Key_Return);
         QCOMPARE(script.lastText(), QString("Şu an veritabanı düzeltme ve silme modunda değil!"));
 
@@ -518,12 +518,12 @@ private slots:
         dateBox.show();
         db->exec("INSERT INTO KATEGORI (KATEGORI, KOD) VALUES ('Tarih', '900')");
         settle();
-        TFKategori *cats = openWindow<TFKategori>(false);
+        CategoryList *cats = openWindow<CategoryList>(false);
         QVERIFY(DM->QKategori->locate("KOD", "900"));
         QTest::keyClick(cats->DBGrid1, Qt::Key_Return);
         QCOMPARE(DM->TKitap->field("KATEGORIID"), DM->QKategori->field("KATEGORIID"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!windowRef<TFKategori>());
+        QVERIFY(!windowRef<CategoryList>());
         QVERIFY(dateBox.hasFocus() || QApplication::focusWidget() == &dateBox || dateBox.window()->focusWidget() == &dateBox);
         DM->TKitap->cancel();
     }
@@ -539,14 +539,14 @@ private slots:
         openClassList();
         openTitleList();
         QCOMPARE(area.subWindowList().size(), 2);
-        TFSinif *classes = windowRef<TFSinif>();
+        ClassList *classes = windowRef<ClassList>();
         area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(classes->parentWidget()));
         QTest::keyClick(classes->DBGrid1, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!windowRef<TFSinif>());
-        QVERIFY(windowRef<TFUnvan>());
+        QVERIFY(!windowRef<ClassList>());
+        QVERIFY(windowRef<TitleList>());
         QCOMPARE(area.subWindowList().size(), 1);
-        windowRef<TFUnvan>()->spKapat->click();
+        windowRef<TitleList>()->spKapat->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(area.subWindowList().size(), 0);
         mdiArea() = nullptr;

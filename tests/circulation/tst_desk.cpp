@@ -1,14 +1,14 @@
 #include "WindowTests.h"
 #include "TestDb.h"
 #include "circulation/Lending.h"
-#include "circulation/TFAnaOdun.h"
-#include "circulation/TFBOdunc.h"
-#include "circulation/TFOdunc2.h"
+#include "circulation/LoanDesk.h"
+#include "circulation/DueListWindow.h"
+#include "circulation/MemberLoansWindow.h"
 #include "common/Session.h"
 #include "common/Text.h"
 #include "fb/Attachment.h"
-#include "members/TFUyeEkle.h"
-#include "members/TFUyeList.h"
+#include "members/MemberEntryWindow.h"
+#include "members/MemberListWindow.h"
 #include "shell/ListHabits.h"
 #include "shell/WindowRule.h"
 #include <QHeaderView>
@@ -54,7 +54,7 @@ class TestDesk : public QObject {
     }
     int openLoans(int book) { return count(QString("SELECT COUNT(*) FROM ODUNC WHERE GELDIMI=0 AND KITAPID=%1").arg(book)); }
 
-    TFAnaOdun *desk() { return openWindow<TFAnaOdun>(false); }
+    LoanDesk *desk() { return openWindow<LoanDesk>(false); }
 
     // One statement committed by another workstation (an attachment of its own).
     void onOtherDesk(const QString &sql)
@@ -82,11 +82,11 @@ class TestDesk : public QObject {
     ReturnPath openReturnPath(const QString &path)
     {
         if (path == "due list") {
-            TFBOdunc *w = openWindow<TFBOdunc>(false);
+            DueListWindow *w = openWindow<DueListWindow>(false);
             w->btum->click();
             return {DM->QFBodunc, w->bGeriAl};
         }
-        TFAnaOdun *d = desk();
+        LoanDesk *d = desk();
         const bool member = path.startsWith("member");
         d->PgOdunc->setCurrentIndex(member ? 6 : 1);
         QLineEdit *box = member ? d->euye2 : d->ebul;
@@ -105,14 +105,14 @@ class TestDesk : public QObject {
     }
     int returnRows() { return count("SELECT (SELECT COUNT(*) FROM CEZA) + (SELECT COUNT(*) FROM HASARLAYAN) + (SELECT COUNT(*) FROM KAYIP) FROM RDB$DATABASE"); }
 
-    void findBook(TFAnaOdun *d, const QString &barcode)
+    void findBook(LoanDesk *d, const QString &barcode)
     {
         d->setItem(d->rg1Buttons, 0);
         d->edbul->clear();
         QTest::keyClicks(d->edbul, barcode);
         QTest::keyClick(d->edbul, Qt::Key_Return);
     }
-    void findMember(TFAnaOdun *d, int item, const QString &text)
+    void findMember(LoanDesk *d, int item, const QString &text)
     {
         d->setItem(d->rg2Buttons, item);
         d->euye->setText(text);
@@ -123,16 +123,16 @@ private slots:
     void initTestCase() { db = new TestDb; }
     void cleanupTestCase()
     {
-        closeIfOpen<TFAnaOdun>();
+        closeIfOpen<LoanDesk>();
         delete db;
     }
     void init()
     {
-        closeIfOpen<TFOdunc2>();
-        closeIfOpen<TFUyeEkle>();
-        closeIfOpen<TFUyeList>();
-        closeIfOpen<TFBOdunc>();
-        closeIfOpen<TFAnaOdun>();
+        closeIfOpen<MemberLoansWindow>();
+        closeIfOpen<MemberEntryWindow>();
+        closeIfOpen<MemberListWindow>();
+        closeIfOpen<DueListWindow>();
+        closeIfOpen<LoanDesk>();
         circulation::setToday(kDay);
         currentSession().userId = QStringLiteral("2");
         db->reset();
@@ -183,7 +183,7 @@ private slots:
         if (damaged)
             db->exec("INSERT INTO HASARLAYAN (UYEID, KITAPID, TARIH) VALUES (11, 1, CURRENT_DATE)");
         settle();
-        TFAnaOdun *d = desk();
+        LoanDesk *d = desk();
         findBook(d, "8690000000019");
         findMember(d, 0, "100");
         const int loansBefore = count("SELECT COUNT(*) FROM ODUNC");
@@ -219,7 +219,7 @@ private slots:
         addMember(10, "Ayşe", "Kaya", "100", 5);
         addBook(1, "Çalıkuşu", "8690000000019");
         settle();
-        TFAnaOdun *d = desk();
+        LoanDesk *d = desk();
         findBook(d, "8690000000019");
         QCOMPARE(d->edbul->selectedText(), QString("8690000000019"));
         findMember(d, 0, "100");
@@ -274,7 +274,7 @@ private slots:
         addMember(12, "Kaya", "Ay", "102");
         addBook(1, "Çalıkuşu", "8690000000019");
         settle();
-        TFAnaOdun *d = desk();
+        LoanDesk *d = desk();
         msg::Script script;
         findMember(d, 2, "ay");
         QCOMPARE(d->gb2->title(), QString("Adı"));
@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(script.shown()[0].kind, Kind::Question);
         QCOMPARE(script.shown()[0].title, QString("Uyarı"));
         QCOMPARE(script.lastText(), QString("Bu üye bulunamadı arama kriterini doğru seçtiğinizden emin olunuz, eminseniz yeni üye eklemek ister misiniz?"));
-        QVERIFY(!windowRef<TFUyeEkle>());
+        QVERIFY(!windowRef<MemberEntryWindow>());
         findBook(d, "8690000000019");
         script.clear();
         d->btnOdunc->click();
@@ -303,7 +303,7 @@ private slots:
         // Yes opens the member entry
         bool opened = false;
         QTimer::singleShot(0, [&] {
-            TFUyeEkle *dlg = windowRef<TFUyeEkle>();
+            MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
             opened = dlg && dlg->windowTitle() == QString("Yeni Üye Ekleme");
             if (dlg)
                 dlg->Biptal->click();
@@ -345,7 +345,7 @@ private slots:
         settle();
         DM->TKategori->requery();
         DM->TDolap->requery();
-        TFAnaOdun *d = desk();
+        LoanDesk *d = desk();
         d->setItem(d->rg1Buttons, item);
         QCOMPARE(d->gb1->title(), caption);
         if (item >= 7) {
@@ -397,7 +397,7 @@ private slots:
         addBook(1, "Çalıkuşu", "8690000000019");
         addLoan(10, 1, kDay.addDays(-late));
         settle();
-        TFAnaOdun *d = desk();
+        LoanDesk *d = desk();
         d->PgOdunc->setCurrentIndex(memberPage ? 6 : 1);
         QLineEdit *box = memberPage ? d->euye2 : d->ebul;
         data::Dataset *list = memberPage ? DM->QOver2 : DM->QOVer;
@@ -468,7 +468,7 @@ private slots:
         addBook(1, "Çalıkuşu", "8690000000019");
         addLoan(10, 1, late ? kDay.addDays(-2) : kDay);
         settle();
-        TFAnaOdun *d = desk();
+        LoanDesk *d = desk();
         if (memberPage) {
             d->PgOdunc->setCurrentIndex(6);
             d->euye2->setText("100");
@@ -513,7 +513,7 @@ private slots:
                   "INSERT INTO CEZA (UYEID, TOPLAM, GECIKENGUN, TARIH) VALUES (11, 5, 5, DATE '2013-01-02')",
                   "INSERT INTO CEZA (UYEID, TOPLAM, GECIKENGUN, TARIH) VALUES (10, 3, 3, DATE '2013-01-04')"});
         settle();
-        TFAnaOdun *d = desk();
+        LoanDesk *d = desk();
         d->PgOdunc->setCurrentIndex(3);
         QCOMPARE(column(DM->QCeza, "UYEID"), (QStringList{"10", "10", "11", "10"}));
         QVERIFY(DM->QCeza->locate("GECIKENGUN", 2));
@@ -543,7 +543,7 @@ private slots:
                   "INSERT INTO KAYIP (UYEID, KITAPID, TARIH) VALUES (10, 2, DATE '2012-05-01')",
                   "INSERT INTO KAYIP (UYEID, KITAPID, TARIH) VALUES (11, 2, DATE '2012-06-01')"});
         settle();
-        TFAnaOdun *d = desk();
+        LoanDesk *d = desk();
         findBook(d, "8690000000019");
         findMember(d, 0, "100");
         msg::Script script;
@@ -618,7 +618,7 @@ private slots:
         addLoan(10, 4, kDay.addDays(-30));
         addLoan(10, 5, kDay, 1);
         settle();
-        TFBOdunc *w = openWindow<TFBOdunc>(false);
+        DueListWindow *w = openWindow<DueListWindow>(false);
         QCOMPARE(w->Panel2->text(), QString("Bugün (13.01.2013) Gelmesi Gereken Ödünç Kitapların Listesi"));
         QCOMPARE(column(DM->QFBodunc, "KITAPADI"), QStringList{"Bugün"});
         w->btum->click();
@@ -657,19 +657,19 @@ private slots:
         addLoan(10, 3, kDay, 1);
         addLoan(11, 3, kDay.addDays(-40), 1);
         settle();
-        TFUyeList *list = openWindow<TFUyeList>(false);
+        MemberListWindow *list = openWindow<MemberListWindow>(false);
         QVERIFY(DM->Tuyeler->locate("UYEID", 10));
         msg::Script script;
         list->spOkuduklari->click();
         QVERIFY(script.shown().isEmpty());
-        TFOdunc2 *w = windowRef<TFOdunc2>();
+        MemberLoansWindow *w = windowRef<MemberLoansWindow>();
         QVERIFY(w);
         QVERIFY(w->isWindow());
         QCOMPARE(w->size(), QSize(761, 500));
         QCOMPARE(w->windowTitle(), QString("Ali Kaya tarafından Ödünç Alınan Kitaplar"));
         QCOMPARE(column(DM->QOduncFiltre, "KITAPADI"), (QStringList{"Afacan", "Beyaz Gemi", "Cengiz"}));
         QVERIFY(DM->QOduncFiltre->sql().endsWith(" ORDER BY KITAPADI ASC"));
-        data::DatasetModel *m = w->DBGrid1->datasetModel();
+        widgets::DatasetModel *m = w->DBGrid1->datasetModel();
         QCOMPARE(m->columnField(0), QString("GELDIMI"));
         const QIcon uyede = m->data(m->index(0, 0), Qt::DecorationRole).value<QIcon>();
         const QIcon kutuphanede = m->data(m->index(1, 0), Qt::DecorationRole).value<QIcon>();
@@ -685,14 +685,14 @@ private slots:
 
         QVERIFY(DM->Tuyeler->locate("UYEID", 11));
         list->spOkuduklari->click();
-        QCOMPARE(windowRef<TFOdunc2>(), w);
+        QCOMPARE(windowRef<MemberLoansWindow>(), w);
         QCOMPARE(w->windowTitle(), QString("Can Tan tarafından Ödünç Alınan Kitaplar"));
         QCOMPARE(column(DM->QOduncFiltre, "KITAPADI"), QStringList{"Cengiz"});
 
         // Enter moves on, Escape closes
         QTest::keyClick(w->DBGrid1, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!windowRef<TFOdunc2>());
+        QVERIFY(!windowRef<MemberLoansWindow>());
     }
 
     // Two desks lend one copy at the same moment: the one that meets the other's lock
@@ -703,7 +703,7 @@ private slots:
         addMember(11, "Can", "Tan", "101");
         addBook(1, "Çalıkuşu", "8690000000019");
         settle();
-        TFAnaOdun *d = desk();
+        LoanDesk *d = desk();
         findBook(d, "8690000000019");
         findMember(d, 0, "100");
 
@@ -769,7 +769,7 @@ private slots:
         addLoan(10, 1, kDay);
         settle();
         const int id = count("SELECT ODUNCID FROM ODUNC");
-        TFAnaOdun *d = desk();
+        LoanDesk *d = desk();
         d->PgOdunc->setCurrentIndex(1);
         d->ebul->setText("8690000000019");
         QTest::keyClick(d->ebul, Qt::Key_Return);
@@ -970,7 +970,7 @@ private slots:
         for (int b = 1; b <= 3; ++b)
             addLoan(10, b, kDay);
         settle();
-        TFAnaOdun *d = desk();
+        LoanDesk *d = desk();
         d->PgOdunc->setCurrentIndex(1);
         d->setItem(d->rg5Buttons, 1);
         d->ebul->setText("kara");
@@ -978,7 +978,7 @@ private slots:
         d->PgOdunc->setCurrentIndex(6);
         d->euye2->setText("100");
         QTest::keyClick(d->euye2, Qt::Key_Return);
-        openWindow<TFBOdunc>(false);
+        openWindow<DueListWindow>(false);
         const QList<data::Dataset *> lists = {DM->QOVer, DM->QOver2, DM->QFBodunc};
         for (data::Dataset *list : lists) {
             QCOMPARE(list->rowCount(), 3);
@@ -1027,9 +1027,9 @@ private slots:
                   "INSERT INTO HASARLAYAN (UYEID, KITAPID, TARIH) VALUES (10, 1, DATE '2013-01-01')",
                   "INSERT INTO KAYIP (UYEID, KITAPID, TARIH) VALUES (10, 1, DATE '2013-01-01')"});
         settle();
-        TFAnaOdun *d = desk();
-        const auto cell = [](data::DBGrid *g, const char *field) {
-            data::DatasetModel *m = g->datasetModel();
+        LoanDesk *d = desk();
+        const auto cell = [](widgets::DBGrid *g, const char *field) {
+            widgets::DatasetModel *m = g->datasetModel();
             return m->data(m->index(0, m->fieldColumn(field)), Qt::DisplayRole).toString();
         };
         d->PgOdunc->setCurrentIndex(3);
@@ -1049,7 +1049,7 @@ private slots:
         addMember(10, "Ali", "Kaya", "100", 5);
         addBook(1, "Çalıkuşu", "8690000000019");
         settle();
-        TFAnaOdun *d = desk();
+        LoanDesk *d = desk();
         d->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(d));
         QCOMPARE(QApplication::focusWidget(), d->edbul);
@@ -1097,7 +1097,7 @@ private slots:
         // Escape closes the desk
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!windowRef<TFAnaOdun>());
+        QVERIFY(!windowRef<LoanDesk>());
     }
 };
 

@@ -1,5 +1,5 @@
 #include "TestDb.h"
-#include "data/DBGrid.h"
+#include "widgets/DBGrid.h"
 #include <QHeaderView>
 #include <QtTest>
 
@@ -19,7 +19,7 @@ private slots:
                  "UNION ALL SELECT I + 1 FROM N WHERE I < 40) SELECT FIRST 1200 'S' || A.I || '-' || B.I FROM N A, N B");
         data::Query q(db->dm()->IBTransaction, "QTest", "SELECT SINIFID, SINIF FROM SINIF ORDER BY SINIFID");
         q.open();
-        data::DBGrid grid;
+        widgets::DBGrid grid;
         grid.resize(400, 300);
         grid.setDataset(&q);
         grid.show();

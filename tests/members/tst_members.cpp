@@ -1,14 +1,14 @@
 #include "WindowTests.h"
 #include "TestDb.h"
-#include "catalogue/TFSinif.h"
-#include "catalogue/TFSinifEkle.h"
-#include "catalogue/TFUnvan.h"
-#include "circulation/TFOdunc2.h"
+#include "catalogue/ClassList.h"
+#include "catalogue/ClassEntryDialog.h"
+#include "catalogue/TitleList.h"
+#include "circulation/MemberLoansWindow.h"
 #include "common/Barcode.h"
 #include "common/Text.h"
 #include "members/MemberEntry.h"
-#include "members/TFUyeEkle.h"
-#include "members/TFUyeList.h"
+#include "members/MemberEntryWindow.h"
+#include "members/MemberListWindow.h"
 #include "shell/ListHabits.h"
 #include "shell/WindowRule.h"
 #include <QHeaderView>
@@ -23,12 +23,12 @@ using namespace windowtests;
 namespace {
 void closeAll()
 {
-    closeIfOpen<TFOdunc2>();
-    closeIfOpen<TFUyeEkle>();
-    closeIfOpen<TFSinifEkle>();
-    closeIfOpen<TFSinif>();
-    closeIfOpen<TFUnvan>();
-    closeIfOpen<TFUyeList>();
+    closeIfOpen<MemberLoansWindow>();
+    closeIfOpen<MemberEntryWindow>();
+    closeIfOpen<ClassEntryDialog>();
+    closeIfOpen<ClassList>();
+    closeIfOpen<TitleList>();
+    closeIfOpen<MemberListWindow>();
 }
 
 }
@@ -39,9 +39,9 @@ class TestMembers : public QObject {
 
     int count(const QString &sql) { return db->scalar(sql).toInt(); }
 
-    TFUyeList *openList()
+    MemberListWindow *openList()
     {
-        TFUyeList *w = openWindow<TFUyeList>(false);
+        MemberListWindow *w = openWindow<MemberListWindow>(false);
         return w;
     }
 
@@ -79,9 +79,9 @@ private slots:
                   "SET GENERATOR GEN_UYELER_ID TO 41"});
         settle();
         DM->TSinif->requery();
-        TFUyeList *list = openList();
+        MemberListWindow *list = openList();
         list->spEkle->click();
-        TFUyeEkle *dlg = windowRef<TFUyeEkle>();
+        MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
         QVERIFY(dlg);
         QCOMPARE(dlg->windowTitle(), QString("Yeni Üye Ekleme"));
         QCOMPARE(dlg->Baslik->text(), QString("Yeni Üye Ekleme"));
@@ -98,11 +98,11 @@ private slots:
         QCOMPARE(db->scalar("SELECT BARKODNO FROM UYELER WHERE UYEID = 42").toString(), QString("8690003000422"));
         QCOMPARE(DM->Tuyeler->field("SINIF").toString(), QString("3-A"));   // the list shows the class name
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!windowRef<TFUyeEkle>());
+        QVERIFY(!windowRef<MemberEntryWindow>());
 
         QVERIFY(DM->Tuyeler->locate("UYEID", 42));
         list->spDuzelt->click();
-        dlg = windowRef<TFUyeEkle>();
+        dlg = windowRef<MemberEntryWindow>();
         QCOMPARE(dlg->Baslik->text(), QString("Üye Bilgilerini Düzeltme"));
         QCOMPARE(dlg->DBEdit1->text(), QString("Ayşe"));
         choose(dlg->DBLookupComboBox1, 7);
@@ -113,9 +113,9 @@ private slots:
 
     void newMemberDefaultsAndMissingName()
     {
-        TFUyeList *list = openList();
+        MemberListWindow *list = openList();
         list->spEkle->click();
-        TFUyeEkle *dlg = windowRef<TFUyeEkle>();
+        MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
         QTest::keyClicks(dlg->DBEdit1, "Mehmet");
         msg::Script script;
         dlg->BitBtn1->click();
@@ -149,9 +149,9 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, named);
-        TFUyeList *list = openList();
+        MemberListWindow *list = openList();
         list->spEkle->click();
-        TFUyeEkle *dlg = windowRef<TFUyeEkle>();
+        MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
         dlg->DBEdit1->insert(name);
         dlg->DBEdit2->insert("Yıldız");
         msg::Script boxes;
@@ -174,13 +174,13 @@ private slots:
     // Every way out of the dialog but "Kaydet" leaves no member behind.
     void cancelledEntryLeavesNothing()
     {
-        TFUyeList *list = openList();
+        MemberListWindow *list = openList();
         list->spEkle->click();
-        TFUyeEkle *dlg = windowRef<TFUyeEkle>();
+        MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
         dlg->DBEdit1->insert("Yarım");
         QTest::keyClick(dlg->DBEdit1, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!windowRef<TFUyeEkle>());
+        QVERIFY(!windowRef<MemberEntryWindow>());
         QVERIFY(!DM->Tuyeler->isEditing());
         QCOMPARE(count("SELECT COUNT(*) FROM UYELER"), 0);
     }
@@ -207,7 +207,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, found);
         addMembers({"İŞIL|Kaya|123", "işlem|Demir|9|11111111110", "ISIL|Ak|8", "Irmak|Su|7||8690001000017", "Kemal|O'Neil|"});
-        TFUyeList *list = openList();
+        MemberListWindow *list = openList();
         list->spArama->click();
         QVERIFY(!list->Panel2->isHidden());
         list->setRg2ItemIndex(item);
@@ -228,7 +228,7 @@ private slots:
     void scannerInSearchBox()
     {
         addMembers({"Irmak|Su|7||8690001000017", "Deniz|Ak|8||8690001000024"});
-        TFUyeList *list = openList();
+        MemberListWindow *list = openList();
         list->spArama->click();
         list->setRg2ItemIndex(4);
         QTest::keyClicks(list->euye, "8690001000024");
@@ -250,7 +250,7 @@ private slots:
     void openingSortAndBarcodeClicks()
     {
         addMembers({"A|A|1||8690001000031", "B|B|2||8690001000017", "C|C|3||8690001000024"});
-        TFUyeList *list = openList();
+        MemberListWindow *list = openList();
         QVERIFY(DM->Tuyeler->sql().endsWith(" ORDER BY BARKODNO"));
         const QStringList ascending = {"B", "C", "A"};
         QCOMPARE(column(DM->Tuyeler, "AD"), ascending);
@@ -278,7 +278,7 @@ private slots:
                   QString("INSERT INTO ODUNC (UYEID, KITAPID, GELDIMI, KULLANICIID) VALUES (%1, 1, 1, 1)").arg(can),
                   QString("INSERT INTO ODUNC (UYEID, KITAPID, GELDIMI, KULLANICIID) VALUES (%1, 2, 0, 1)").arg(can)});
         settle();
-        TFUyeList *list = openList();
+        MemberListWindow *list = openList();
         msg::Script script;
 
         QVERIFY(DM->Tuyeler->locate("UYEID", can));
@@ -314,14 +314,14 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, kind);
         QFETCH(QString, text);
-        TFUyeList *list = openList();
+        MemberListWindow *list = openList();
         msg::Script script;
         list->findChild<QToolButton *>(button)->click();
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(int(script.shown()[0].kind), kind);
         QCOMPARE(script.shown()[0].title, QString("Uyarı"));
         QCOMPARE(script.lastText(), text);
-        QVERIFY(!windowRef<TFUyeEkle>());
+        QVERIFY(!windowRef<MemberEntryWindow>());
     }
 
     void readBooks()
@@ -333,17 +333,17 @@ private slots:
                   QString("INSERT INTO ODUNC (UYEID, KITAPID, GELDIMI, KULLANICIID) VALUES (%1, 1, 1, 1)").arg(can),
                   QString("INSERT INTO ODUNC (UYEID, KITAPID, GELDIMI, KULLANICIID) VALUES (%1, 2, 0, 1)").arg(can)});
         settle();
-        TFUyeList *list = openList();
+        MemberListWindow *list = openList();
         msg::Script script;
         QVERIFY(DM->Tuyeler->locate("AD", "Ali"));
         list->spOkuduklari->click();
         QCOMPARE(script.lastText(), QString("Bu üye hiç ödünç kitap almamış.."));
-        QVERIFY(!windowRef<TFOdunc2>());
+        QVERIFY(!windowRef<MemberLoansWindow>());
         QVERIFY(DM->Tuyeler->locate("UYEID", can));
         script.clear();
         list->spOkuduklari->click();
         QVERIFY(script.shown().isEmpty());
-        QVERIFY(windowRef<TFOdunc2>());   // the member's loans window lists them
+        QVERIFY(windowRef<MemberLoansWindow>());   // the member's loans window lists them
         QStringList titles = column(DM->QOduncFiltre, "KITAPADI");
         titles.sort();
         QCOMPARE(titles, (QStringList{"Sinekli Bakkal", "Çalıkuşu"}));
@@ -355,9 +355,9 @@ private slots:
     void listWaitsForOpenEntry()
     {
         addMembers({"Ali|Veli"});
-        TFUyeList *list = openList();
+        MemberListWindow *list = openList();
         list->spEkle->click();
-        QTest::keyClicks(windowRef<TFUyeEkle>()->DBEdit1, "Yeni");
+        QTest::keyClicks(windowRef<MemberEntryWindow>()->DBEdit1, "Yeni");
         msg::Script script;
         list->spSon->click();
         list->DBGrid1TitleClick("AD");
@@ -388,18 +388,18 @@ private slots:
         const int title = db->scalar("SELECT UNVAN_ID FROM UNVAN WHERE UNVAN = 'Öğretmen'").toInt();
         bool pickerWasModal = false;
         QTimer::singleShot(0, [&] {
-            TFUyeEkle *dlg = windowRef<TFUyeEkle>();
+            MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
             QVERIFY(dlg && dlg->isModal());
             QTest::keyClicks(dlg->DBEdit1, "Zeynep");
             QTest::keyClicks(dlg->DBEdit2, "Kara");
             dlg->SpeedButton1->click();
-            TFSinif *classes = windowRef<TFSinif>();
+            ClassList *classes = windowRef<ClassList>();
             pickerWasModal = classes && classes->isWindow() && classes->isModal();
             QVERIFY(DM->TSinif->locate("SINIFID", cls));
             QTest::keyClick(classes->DBGrid1, Qt::Key_Return);
             dlg->SpeedButton2->click();
             QVERIFY(DM->TUnvan->locate("UNVAN_ID", title));
-            windowRef<TFUnvan>()->spSec->click();
+            windowRef<TitleList>()->spSec->click();
             QCOMPARE(dlg->DBLookupComboBox1->currentText(), QString("5-B"));
             QCOMPARE(dlg->DBLookupComboBox2->currentText(), QString("Öğretmen"));
             dlg->BitBtn1->click();
@@ -410,7 +410,7 @@ private slots:
         QCOMPARE(db->scalar("SELECT UNVAN_ID FROM UYELER WHERE AD = 'Zeynep'").toInt(), title);
         QCOMPARE(DM->Tuyeler->field("AD").toString(), QString("Zeynep"));
 
-        QTimer::singleShot(0, [] { windowRef<TFUyeEkle>()->Biptal->click(); });
+        QTimer::singleShot(0, [] { windowRef<MemberEntryWindow>()->Biptal->click(); });
         QVERIFY(!addMemberThroughEntryDialog());
         QCOMPARE(count("SELECT COUNT(*) FROM UYELER"), 1);
     }
@@ -434,17 +434,17 @@ private slots:
         frame.show();
         mdiArea() = area;
         const auto restore = qScopeGuard([] { mdiArea() = nullptr; });
-        TFUyeList *list = openWindow<TFUyeList>(true);
+        MemberListWindow *list = openWindow<MemberListWindow>(true);
         list->spEkle->click();
-        TFUyeEkle *dlg = windowRef<TFUyeEkle>();
+        MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
         QVERIFY(dlg);
         (title ? dlg->SpeedButton2 : dlg->SpeedButton1)->click();
         frame.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         if (title)
-            QTest::keyClick(windowRef<TFUnvan>()->DBGrid1, Qt::Key_Return);
+            QTest::keyClick(windowRef<TitleList>()->DBGrid1, Qt::Key_Return);
         else
-            QTest::keyClick(windowRef<TFSinif>()->DBGrid1, Qt::Key_Return);
+            QTest::keyClick(windowRef<ClassList>()->DBGrid1, Qt::Key_Return);
         QCOMPARE(DM->Tuyeler->field(title ? "UNVAN_ID" : "SINIFID").toInt(), 1);
         QTRY_VERIFY(dlg->isActiveWindow());
         QVERIFY((title ? dlg->DBEdit5 : dlg->DBEdit4)->hasFocus());
@@ -468,17 +468,17 @@ private slots:
         db->exec("INSERT INTO UYELER (UYEID, AD, SOYAD, SINIFID, UNVAN_ID, BARKODNO) VALUES (71, 'Can', 'Ak', 1, 1, '2')");
         settle();
         DM->TSinif->requery();
-        TFUyeList *list = openList();
+        MemberListWindow *list = openList();
         QVERIFY(DM->Tuyeler->locate("UYEID", 70));
         QCOMPARE(DM->Tuyeler->recNo(), 0);   // not the row a cancelled entry falls back to
         list->spEkle->click();
-        TFUyeEkle *dlg = windowRef<TFUyeEkle>();
+        MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
         QTest::keyClicks(dlg->DBEdit1, "Yeni");
         QTest::keyClicks(dlg->DBEdit2, "Uye");
         dlg->SpeedButton1->click();
         QVERIFY(DM->TSinif->locate("SINIFID", 5));
-        windowRef<TFSinif>()->spDuzelt->click();
-        TFSinifEkle *rename = windowRef<TFSinifEkle>();
+        windowRef<ClassList>()->spDuzelt->click();
+        ClassEntryDialog *rename = windowRef<ClassEntryDialog>();
         QVERIFY(rename);
         rename->DBEdit1->selectAll();
         QTest::keyClicks(rename->DBEdit1, "5-Z");
@@ -494,11 +494,11 @@ private slots:
 
     void keyboardOnly()
     {
-        TFUyeList *list = openList();
+        MemberListWindow *list = openList();
         list->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(list));
         QTest::keyClick(list->DBGrid1, Qt::Key_F2);
-        TFUyeEkle *dlg = windowRef<TFUyeEkle>();
+        MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
         QVERIFY(dlg);
         dlg->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dlg));
@@ -523,11 +523,11 @@ private slots:
         QTest::keyClick(list->DBGrid1, Qt::Key_F9);
         QCOMPARE(DM->Tuyeler->field("AD").toString(), QString("Ada"));
         QTest::keyClick(list->DBGrid1, Qt::Key_F4);
-        QVERIFY(windowRef<TFUyeEkle>());
-        QCOMPARE(windowRef<TFUyeEkle>()->Baslik->text(), QString("Üye Bilgilerini Düzeltme"));
-        QTest::keyClick(windowRef<TFUyeEkle>()->DBEdit1, Qt::Key_Escape);
+        QVERIFY(windowRef<MemberEntryWindow>());
+        QCOMPARE(windowRef<MemberEntryWindow>()->Baslik->text(), QString("Üye Bilgilerini Düzeltme"));
+        QTest::keyClick(windowRef<MemberEntryWindow>()->DBEdit1, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!windowRef<TFUyeEkle>());
+        QVERIFY(!windowRef<MemberEntryWindow>());
         msg::Script script;
         list->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(list));
@@ -536,7 +536,7 @@ private slots:
         QCOMPARE(script.shown()[0].kind, Kind::Question);
         QTest::keyClick(list->DBGrid1, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!windowRef<TFUyeList>());
+        QVERIFY(!windowRef<MemberListWindow>());
     }
 };
 

@@ -4,10 +4,10 @@
 #include "common/Session.h"
 #include "fb/Attachment.h"
 #include "shell/ListHabits.h"
-#include "shell/TFBAR.h"
-#include "shell/TfrmAna.h"
+#include "shell/ProgressWindow.h"
+#include "shell/MainWindow.h"
 #include "common/Cp1254.h"
-#include "shell/Tfrmsifre.h"
+#include "shell/LoginDialog.h"
 #include "shell/WindowRule.h"
 #include <QMenuBar>
 #include <QProcess>
@@ -29,7 +29,7 @@ public:
 };
 
 // Every entry and tool button usable, as when every module has wired its own.
-void wireEverything(TfrmAna &ana)
+void wireEverything(MainWindow &ana)
 {
     for (QAction *a : ana.findChildren<QAction *>())
         a->setEnabled(true);
@@ -37,7 +37,7 @@ void wireEverything(TfrmAna &ana)
         b->setEnabled(true);
 }
 
-void selectOperator(Tfrmsifre *dlg, const QString &name)
+void selectOperator(LoginDialog *dlg, const QString &name)
 {
     const int i = dlg->cbuye->findText(name);
     QVERIFY2(i >= 0, qPrintable(name));
@@ -132,7 +132,7 @@ private slots:
         QFETCH(QString, element);
         QFETCH(bool, enabled);
         QFETCH(bool, visible);
-        TfrmAna ana;
+        MainWindow ana;
         wireEverything(ana);
         currentSession().level = level;
         ana.FormShow();
@@ -151,7 +151,7 @@ private slots:
     // The main menu in order: captions with their access keys, shortcuts, separators.
     void mainMenu()
     {
-        TfrmAna ana;
+        MainWindow ana;
         QStringList lines;
         std::function<void(QMenu *, const QString &)> walk = [&](QMenu *m, const QString &indent) {
             for (QAction *a : m->actions()) {
@@ -241,7 +241,7 @@ private slots:
     // Two buttons share a position; the level decides which of each pair shows.
     void sharedToolButtonPositions()
     {
-        TfrmAna ana;
+        MainWindow ana;
         QCOMPARE(ana.bbugun->geometry().left(), ana.beditor->geometry().left());
         QCOMPARE(ana.bhesap->x(), 488);
         QCOMPARE(ana.barama->x(), 489);
@@ -259,18 +259,18 @@ private slots:
     void statusBar()
     {
         programVersionText() = "Version 9.2.1.4";
-        TfrmAna ana;
+        MainWindow ana;
         ana.FormShow();
         QCOMPARE(ana.windowTitle(), QString("DAVRIK - Kutuphane Otomasyon Sistemi"));
         QCOMPARE(ana.sbPanels[0]->text(), QString("DAVRIK - Kutuphane Otomasyon Sistemi"));
         QCOMPARE(ana.sbPanels[1]->text(), QString("Tam Sürüm"));
         QCOMPARE(ana.sbPanels[2]->text(), QString("Version 9.2.1.4"));
-        QCOMPARE(ana.sbPanels[3]->text(), TfrmAna::dateText(QDate::currentDate()));
+        QCOMPARE(ana.sbPanels[3]->text(), MainWindow::dateText(QDate::currentDate()));
         QCOMPARE(ana.sbPanels[1]->minimumWidth(), 150);
         QCOMPARE(ana.sbPanels[3]->minimumWidth(), 200);
-        QCOMPARE(TfrmAna::dateText(QDate(2026, 12, 13)), QString("13.12.2026 Pazar"));
-        QCOMPARE(TfrmAna::dateText(QDate(2026, 12, 14)), QString("14.12.2026 Pazartesi"));
-        QCOMPARE(TfrmAna::dateText(QDate(2026, 12, 19)), QString("19.12.2026 Cumartesi"));
+        QCOMPARE(MainWindow::dateText(QDate(2026, 12, 13)), QString("13.12.2026 Pazar"));
+        QCOMPARE(MainWindow::dateText(QDate(2026, 12, 14)), QString("14.12.2026 Pazartesi"));
+        QCOMPARE(MainWindow::dateText(QDate(2026, 12, 19)), QString("19.12.2026 Cumartesi"));
         QTRY_VERIFY_WITH_TIMEOUT(!ana.sbPanels[4]->text().isEmpty(), 2500);
         QCOMPARE(ana.sbPanels[4]->text().size(), 8);   // HH:mm:ss
         QVERIFY(ana.sb1->font().bold());
@@ -315,10 +315,10 @@ private slots:
         QFETCH(bool, backupShown);
         setBackupStamp(stampDate, "10:15:00");
         currentSession().level = level;
-        TfrmAna ana;
+        MainWindow ana;
         ana.VeritabanYedekleme1->setEnabled(true);
         QSignalSpy backup(ana.VeritabanYedekleme1, &QAction::triggered);
-        QSignalSpy ending(&ana, &TfrmAna::programEnding);
+        QSignalSpy ending(&ana, &MainWindow::programEnding);
         ana.show();
         msg::Script script;
         for (bool a : answers)
@@ -342,7 +342,7 @@ private slots:
         backupStamp::write(QDateTime(QDate::currentDate(), QTime(9, 5, 7)));
         QCOMPARE(backupStamp::read().time, QString("09:05:07"));
         currentSession().level = "100";
-        TfrmAna ana;
+        MainWindow ana;
         msg::Script script;
         script.answer(true);
         QVERIFY(ana.exitSequence());
@@ -354,8 +354,8 @@ private slots:
     {
         setBackupStamp(QString(), QString());
         currentSession().level = "100";
-        TfrmAna ana;
-        QSignalSpy ending(&ana, &TfrmAna::programEnding);
+        MainWindow ana;
+        QSignalSpy ending(&ana, &MainWindow::programEnding);
         ana.show();
         msg::Script script;
         ana.close();
@@ -366,7 +366,7 @@ private slots:
     // Ctrl+Alt+X reaches the exit sequence from the keyboard.
     void exitShortcut()
     {
-        TfrmAna ana;
+        MainWindow ana;
         ana.show();
         ana.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&ana));
@@ -380,7 +380,7 @@ private slots:
     // focus, also those a text box takes as its own editing keys (Ctrl+A, Ctrl+U, Ctrl+K).
     void shortcutsWinOverTextBox()
     {
-        TfrmAna ana;
+        MainWindow ana;
         wireEverything(ana);
         auto *child = new QWidget;
         auto *box = new QLineEdit(QStringLiteral("869000"), child);
@@ -440,7 +440,7 @@ private slots:
         DM->TUser->requery();
         const int expectedId = db->scalar(QString("SELECT KULLANICIID FROM KULLANICI WHERE KULLANICIAD = '%1'").arg(name)).toInt();
 
-        auto *dlg = new Tfrmsifre;
+        auto *dlg = new LoginDialog;
         dlg->show();
         selectOperator(dlg, name);
         dlg->EdPass->setFocus();
@@ -449,7 +449,7 @@ private slots:
         QTest::keyClick(dlg->EdPass, Qt::Key_Return);   // Enter answers like "Tamam"
         if (accepted) {
             QVERIFY(script.shown().isEmpty());
-            QCOMPARE(dlg->resultCode(), int(Tfrmsifre::LoggedIn));
+            QCOMPARE(dlg->resultCode(), int(LoginDialog::LoggedIn));
             QVERIFY(!dlg->isVisible());
             QVERIFY(!dlg->terminated());
             QCOMPARE(currentSession().operatorName, name);
@@ -462,7 +462,7 @@ private slots:
             QCOMPARE(script.shown()[0].kind, Kind::Warning);
             QCOMPARE(script.shown()[0].title, QString("Yanlış Şifre"));
             QCOMPARE(script.shown()[0].text, QString("Yanlış şifre girişi, lütfen küçük-büyük harf ayrımına dikkat ediniz!"));
-            QCOMPARE(dlg->resultCode(), int(Tfrmsifre::AttemptRejected));
+            QCOMPARE(dlg->resultCode(), int(LoginDialog::AttemptRejected));
             QVERIFY(dlg->isVisible());
             QCOMPARE(dlg->EdPass->text(), typed);
             QVERIFY(currentSession().level.isEmpty());
@@ -491,7 +491,7 @@ private slots:
         db->exec(QString("INSERT INTO KULLANICI (KULLANICIID, KULLANICIAD, PAROLA, YETKI) VALUES (6, 'RUS', '%1', 100)")
                      .arg(PasswordDigest(cp1254::decode(cp1254::encode(typed)))));
         DM->TUser->requery();
-        Tfrmsifre dlg;
+        LoginDialog dlg;
         dlg.show();
         selectOperator(&dlg, "RUS");
         dlg.EdPass->setText(typed);
@@ -499,7 +499,7 @@ private slots:
         QTest::keyClick(dlg.EdPass, Qt::Key_Return);
         QCOMPARE(script.texts(), QStringList{"Şu karakterler veritabanında saklanamaz: " + named});
         QCOMPARE(script.shown()[0].kind, Kind::Warning);
-        QVERIFY(dlg.resultCode() != int(Tfrmsifre::LoggedIn));
+        QVERIFY(dlg.resultCode() != int(LoginDialog::LoggedIn));
         QVERIFY(dlg.isVisible());
         QCOMPARE(dlg.EdPass->text(), typed);
         QVERIFY(currentSession().level.isEmpty());
@@ -512,7 +512,7 @@ private slots:
     {
         db->reset();
         DM->TUser->requery();
-        Tfrmsifre dlg;
+        LoginDialog dlg;
         dlg.show();
         QCOMPARE(programVersionText(), QString("Version 9.2.1.4"));
         QCOMPARE(dlg.windowTitle(), QString("DAVRIK VudavozVersion 9.2.1.4"));
@@ -548,13 +548,13 @@ private slots:
         QFETCH(QString, way);
         db->reset();
         DM->TUser->requery();
-        Tfrmsifre dlg;
+        LoginDialog dlg;
         dlg.show();
         msg::Script script;
         if (rejectFirst) {
             dlg.EdPass->setText("yanlis");
             dlg.btnTamam->click();
-            QCOMPARE(dlg.resultCode(), int(Tfrmsifre::AttemptRejected));
+            QCOMPARE(dlg.resultCode(), int(LoginDialog::AttemptRejected));
             dlg.close();
             QVERIFY(dlg.isVisible());
             QVERIFY(!dlg.terminated());
@@ -571,7 +571,7 @@ private slots:
         }
         QVERIFY(!dlg.isVisible());
         QVERIFY(dlg.terminated());
-        QCOMPARE(dlg.resultCode(), int(Tfrmsifre::NotLoggedIn));
+        QCOMPARE(dlg.resultCode(), int(LoginDialog::NotLoggedIn));
         QVERIFY(currentSession().level.isEmpty());
         QCOMPARE(count("SELECT COUNT(*) FROM IZLER"), 0);
     }
@@ -581,11 +581,11 @@ private slots:
         db->reset();
         DM->TUser->requery();
         for (int i = 0; i < 2; ++i) {
-            Tfrmsifre dlg;
+            LoginDialog dlg;
             dlg.show();
             selectOperator(&dlg, "MİSAFİR");
             dlg.btnTamam->click();
-            QCOMPARE(dlg.resultCode(), int(Tfrmsifre::LoggedIn));
+            QCOMPARE(dlg.resultCode(), int(LoginDialog::LoggedIn));
         }
         QCOMPARE(count("SELECT COUNT(*) FROM IZLER WHERE KULLANICIAD = 'MİSAFİR' AND TARIH = CURRENT_DATE"), 2);
         QCOMPARE(count("SELECT COUNT(DISTINCT IZ_ID) FROM IZLER"), 2);
@@ -595,13 +595,13 @@ private slots:
     void noOperatorNoLogin()
     {
         DM->TUser->close();
-        Tfrmsifre dlg;
+        LoginDialog dlg;
         DM->TUser->open();
         dlg.show();
         QCOMPARE(dlg.cbuye->count(), 0);
         msg::Script script;
         dlg.btnTamam->click();
-        QCOMPARE(script.texts(), QStringList{Tfrmsifre::noOperatorText()});
+        QCOMPARE(script.texts(), QStringList{LoginDialog::noOperatorText()});
         QVERIFY(dlg.isVisible());
         QVERIFY(currentSession().level.isEmpty());
         dlg.close();   // the close box still ends the program
@@ -645,7 +645,7 @@ private slots:
     // frame, closing the window removes its frame too; the reference clears itself.
     void windowRule()
     {
-        TfrmAna ana;
+        MainWindow ana;
         ana.show();
         Probe *p = openWindow<Probe>(true);
         QCOMPARE(p->shows, 1);
@@ -679,7 +679,7 @@ private slots:
     {
         QFETCH(QString, entry);
         QFETCH(int, mode);
-        TfrmAna ana;
+        MainWindow ana;
         clearingMode() = 0;
         auto *a = ana.findChild<QAction *>(entry);
         QVERIFY(a);
@@ -693,7 +693,7 @@ private slots:
     // The progress window: 0..rows, one step per row; closing only hides it.
     void progressWindow()
     {
-        TfrmAna ana;
+        MainWindow ana;
         createWholeRunWindows(ana);
         QVERIFY(FBAR);
         QVERIFY(!FBAR->isVisible());
@@ -704,7 +704,7 @@ private slots:
             FBAR->step(QString("%1/3 kayıt aktarıldı").arg(i));
         QCOMPARE(FBAR->PB1->value(), 3);
         QCOMPARE(FBAR->windowTitle(), QString("3/3 kayıt aktarıldı"));
-        TFBAR *before = FBAR;
+        ProgressWindow *before = FBAR;
         FBAR->close();
         QVERIFY(!FBAR->isVisible());
         QCOMPARE(FBAR, before);

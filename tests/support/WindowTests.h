@@ -1,5 +1,5 @@
 #pragma once
-#include "data/DBControls.h"
+#include "widgets/DBControls.h"
 #include "data/Dataset.h"
 #include "shell/WindowRule.h"
 #include <QCoreApplication>
@@ -24,7 +24,7 @@ inline void settle(int ms = 60) { QTest::qWait(ms); }
 inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // Chooses a line of a lookup list as the operator does.
-inline void choose(data::DBLookupComboBox *box, int id)
+inline void choose(widgets::DBLookupComboBox *box, int id)
 {
     const int i = box->findData(id);
     QVERIFY2(i >= 0, qPrintable(QString::number(id)));

@@ -1,0 +1,26 @@
+#pragma once
+#include "widgets/DBGrid.h"
+#include <QPushButton>
+#include <QWidget>
+
+// "Üyenin Ödünç Aldığı Kitaplar": every loan of the member current in the member list,
+// open or returned, with a picture telling whether the copy is still with the member.
+// documented as TFOdunc2
+class MemberLoansWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MemberLoansWindow(QWidget *parent = nullptr);
+    void FormShow();
+    // Caption and rows for the member now current in Tuyeler (also when the member
+    // list asks again while the window is open).
+    void showMember();
+
+    QString baseSql() const;
+    void DBGrid1TitleClick(const QString &field);
+
+    widgets::DBGrid *DBGrid1;
+    QPushButton *btnKapat;
+
+private:
+    int m_uyeId = 0;
+};

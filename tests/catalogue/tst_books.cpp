@@ -19,14 +19,6 @@ using msg::Kind;
 using namespace windowtests;
 
 namespace {
-void closeAll()
-{
-    closeIfOpen<BookEntryWindow>();
-    closeIfOpen<BookEditWindow>();
-    closeIfOpen<BookListWindow>();
-    closeIfOpen<DuplicateBarcodesWindow>();
-}
-
 QString sqlValue(const QString &v) { return v == "<null>" ? QString("NULL") : SqlQuoted(v); }
 }
 
@@ -34,21 +26,7 @@ class TestBooks : public QObject {
     Q_OBJECT
     TestDb *db = nullptr;
 
-    int count(const QString &sql) { return db->scalar(sql).toInt(); }
     QString text(const QString &sql) { return db->scalar(sql).toString(); }
-
-    // A book with the given id; "<null>" leaves a column NULL.
-    void addBook(int id, const QString &title, const QString &barcode = "<null>", const QString &demirbas = "<null>",
-                 int category = 1, int shelf = 1, int currency = 1)
-    {
-        db->exec(QString("INSERT INTO KITAP (KITAP_ID, KITAPADI, BARKODNO, DEMIRBASNO, KATEGORIID, DOLAPID, PARAID) "
-                         "VALUES (%1, %2, %3, %4, %5, %6, %7)")
-                     .arg(id)
-                     .arg(sqlValue(title), sqlValue(barcode), sqlValue(demirbas))
-                     .arg(category)
-                     .arg(shelf)
-                     .arg(currency));
-    }
 
     // Categories 5.. with the given codes ("<null>" = no code).
     void addCategory(int id, const QString &name, const QString &code)
@@ -80,12 +58,12 @@ private slots:
     void initTestCase() { db = new TestDb; }
     void cleanupTestCase()
     {
-        closeAll();
+        closeAll<BookEntryWindow, BookEditWindow, BookListWindow, DuplicateBarcodesWindow>();
         delete db;
     }
     void init()
     {
-        closeAll();
+        closeAll<BookEntryWindow, BookEditWindow, BookListWindow, DuplicateBarcodesWindow>();
         flushDeletes();
         db->reset();
     }
@@ -152,7 +130,7 @@ private slots:
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(script.shown()[0].kind, Kind::Warning);
         QVERIFY2(script.lastText().contains("\"Edebiyat\"") && script.lastText().contains("8A1"), qPrintable(script.lastText()));
-        QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 0);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM KITAP"), 0);
         QVERIFY(DM->TKitap->isEditing());
         QVERIFY(DM->TKitap->field("BARKODNO").isNull());
         QVERIFY(DM->TKitap->field("DOLAPID").isNull());   // nothing written into the row either
@@ -189,8 +167,8 @@ private slots:
         QFETCH(QString, barcode);
         QFETCH(QString, demirbas);
         QFETCH(QString, refusal);
-        addBook(1, "A Kitabı", "111", "D1");
-        addBook(2, "B Kitabı", "222", "D2");
+        db->addBook(1, "A Kitabı", "111", "D1");
+        db->addBook(2, "B Kitabı", "222", "D2");
         db->exec("SET GENERATOR GEN_KITAPID TO 10");
         BookListWindow *list = openList();
         QVERIFY(DM->TKitap->locate("KITAP_ID", 1));   // A is current in the list
@@ -215,7 +193,7 @@ private slots:
         dlg->BitBtn1->click();
         if (refusal.isEmpty()) {
             QVERIFY2(script.shown().isEmpty(), qPrintable(script.lastText()));
-            QCOMPARE(count(QString("SELECT COUNT(*) FROM KITAP WHERE DEMIRBASNO = '%1'").arg(demirbas)), 1);
+            QCOMPARE(db->count(QString("SELECT COUNT(*) FROM KITAP WHERE DEMIRBASNO = '%1'").arg(demirbas)), 1);
             return;
         }
         QCOMPARE(script.shown().size(), 1);
@@ -224,7 +202,7 @@ private slots:
         QCOMPARE(script.lastText(), refusal);
         QCOMPARE(dlg->focusWidget(), refusal.startsWith("Bu barkod") ? static_cast<QWidget *>(dlg->DBEdit1) : dlg->DBEdit3);
         QVERIFY(DM->TKitap->isEditing());
-        QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 2);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM KITAP"), 2);
         QCOMPARE(text("SELECT BARKODNO FROM KITAP WHERE KITAP_ID = 1"), QString("111"));
     }
 
@@ -311,15 +289,15 @@ private slots:
         dlg->BitBtn1Click();
         QVERIFY(script.shown().isEmpty());
         QCOMPARE(text("SELECT KITAPADI FROM KITAP WHERE KITAP_ID = 1"), QString("Sayılar 2"));
-        QCOMPARE(count("SELECT CILT FROM KITAP WHERE KITAP_ID = 1"), 3);
+        QCOMPARE(db->count("SELECT CILT FROM KITAP WHERE KITAP_ID = 1"), 3);
     }
 
     // A book deleted on another workstation while it is edited here: "Kaydet" says so,
     // the window closes without counting as saved and the list reads its rows again.
     void savingABookDeletedElsewhere()
     {
-        addBook(1, "Gidecek");
-        addBook(2, "Kalan");
+        db->addBook(1, "Gidecek");
+        db->addBook(2, "Kalan");
         BookListWindow *list = openList();
         QVERIFY(DM->TKitap->locate("KITAP_ID", 1));
         list->spDuzelt->click();
@@ -345,7 +323,7 @@ private slots:
         flushDeletes();
         QVERIFY(!windowRef<BookEntryWindow>());
         QCOMPARE(column(DM->TKitap, "KITAPADI"), QStringList{"Kalan"});
-        QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 1);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM KITAP"), 1);
     }
 
     // The title is tested before the category; a book saved without shelf and currency
@@ -364,18 +342,18 @@ private slots:
         dlg->BitBtn1->click();
         QCOMPARE(script.shown().size(), 2);
         QCOMPARE(script.lastText(), QString("Lütfen Kategori alanını doldurunuz!  "));
-        QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 0);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM KITAP"), 0);
         choose(dlg->DBLookupComboBox2, 1);
         dlg->BitBtn1->click();
         QCOMPARE(script.shown().size(), 2);
-        QCOMPARE(count("SELECT COUNT(*) FROM KITAP WHERE KITAPADI = 'Nutuk' AND DOLAPID = 1 AND PARAID = 1"), 1);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM KITAP WHERE KITAPADI = 'Nutuk' AND DOLAPID = 1 AND PARAID = 1"), 1);
         QCOMPARE(DM->TKitap->field("PARA_KISA").toString(), QString("TL"));
     }
 
     // An apostrophe typed into the title becomes a blank; a stored one is shown as it is.
     void apostropheInTitle()
     {
-        addBook(1, "Ayşe'nin Kitabı");
+        db->addBook(1, "Ayşe'nin Kitabı");
         BookListWindow *list = openList();
         BookEntryWindow *dlg = startAdd(list);
         QTest::keyClicks(dlg->DBEdit2, "Don't");
@@ -399,7 +377,7 @@ private slots:
                  "BASIMTRH, SAYFASAY, STOKSAY, FIYAT, PARAID, CILT, BASKI, KONUSU, KATEGORIID, DOLAPID) VALUES "
                  "(1, 'İnce Memed', '8690813000011', 'D-100', 'Yaşar Kemal', 'Y2', 'Y3', 'YKY', '975-08', '1955', 436, 2, "
                  "12.5, 1, 1, 3, 'eşkıya dağ', 5, 2)");
-        addBook(2, "Sefiller");
+        db->addBook(2, "Sefiller");
         db->exec("SET GENERATOR GEN_KITAPID TO 10");
         BookListWindow *list = openList();
         BookEntryWindow *dlg = startAdd(list);
@@ -436,7 +414,7 @@ private slots:
         QTest::keyClicks(dlg->DBEdit3, "D-101");
         dlg->BitBtn1->click();
         QCOMPARE(script.shown().size(), 1);
-        QCOMPARE(count("SELECT COUNT(*) FROM KITAP WHERE KITAPADI = 'İnce Memed' AND DOLAPID = 2 AND FIYAT = 12.5"), 2);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM KITAP WHERE KITAPADI = 'İnce Memed' AND DOLAPID = 2 AND FIYAT = 12.5"), 2);
         QCOMPARE(text("SELECT BARKODNO FROM KITAP WHERE DEMIRBASNO = 'D-101'"), BarcodeNumber("813", 11));
         flushDeletes();
 
@@ -455,7 +433,7 @@ private slots:
     // the entry window again only brings it to the front: it saves the row it started.
     void pendingEntryIsKept()
     {
-        addBook(1, "Eski Kitap", "E-1", "D-1");
+        db->addBook(1, "Eski Kitap", "E-1", "D-1");
         BookListWindow *list = openList();
         BookEntryWindow *dlg = startAdd(list);
         dlg->DBEdit2->insert("Yeni Kitap");
@@ -474,7 +452,7 @@ private slots:
         script.clear();
         dlg->BitBtn1->click();
         QVERIFY2(script.shown().isEmpty(), qPrintable(script.lastText()));
-        QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 2);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM KITAP"), 2);
         QCOMPARE(text("SELECT KITAPADI FROM KITAP WHERE KITAP_ID = 1"), QString("Eski Kitap"));
     }
 
@@ -488,7 +466,7 @@ private slots:
         flushDeletes();
         QVERIFY(!windowRef<BookEntryWindow>());
         QVERIFY(!DM->TKitap->isEditing());
-        QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 0);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM KITAP"), 0);
         QVERIFY(db->scalar("SELECT GEN_ID(GEN_KITAPID, 0) FROM RDB$DATABASE").toInt() >= id);
         BookEntryWindow *again = startAdd(windowRef<BookListWindow>());
         QVERIFY(DM->TKitap->field("KITAP_ID").toInt() > id);
@@ -499,7 +477,7 @@ private slots:
     // a new inventory number, Ctrl+S saves.
     void copiesFromTheKeyboard()
     {
-        addBook(1, "Saatleri Ayarlama Enstitüsü", "<null>", "S-1");
+        db->addBook(1, "Saatleri Ayarlama Enstitüsü", QString(), "S-1");
         BookListWindow *list = openList();
         list->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(list));
@@ -526,17 +504,17 @@ private slots:
             list->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(list));
         }
-        QCOMPARE(count("SELECT COUNT(*) FROM KITAP WHERE KITAPADI = 'Saatleri Ayarlama Enstitüsü'"), 3);
-        QCOMPARE(count("SELECT COUNT(DISTINCT BARKODNO) FROM KITAP WHERE DEMIRBASNO IN ('S-2', 'S-3')"), 2);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM KITAP WHERE KITAPADI = 'Saatleri Ayarlama Enstitüsü'"), 3);
+        QCOMPARE(db->count("SELECT COUNT(DISTINCT BARKODNO) FROM KITAP WHERE DEMIRBASNO IN ('S-2', 'S-3')"), 2);
     }
 
     // --- book list ------------------------------------------------------------------
 
     void listSorting()
     {
-        addBook(1, "Beyaz Gemi", "3");
-        addBook(2, "Ana", "1");
-        addBook(3, "Çile", "2");
+        db->addBook(1, "Beyaz Gemi", "3");
+        db->addBook(2, "Ana", "1");
+        db->addBook(3, "Çile", "2");
         BookListWindow *list = openList();
         QVERIFY(DM->TKitap->sql().endsWith("ORDER BY KITAPADI ASC"));
         QCOMPARE(column(DM->TKitap, "KITAPADI"), (QStringList{"Ana", "Beyaz Gemi", "Çile"}));
@@ -582,8 +560,8 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QString, loan);
-        addBook(1, "Kara Kitap", "K1");
-        addBook(2, "Beyaz Kale", "K2");
+        db->addBook(1, "Kara Kitap", "K1");
+        db->addBook(2, "Beyaz Kale", "K2");
         if (loan != "none")
             db->exec(QString("INSERT INTO ODUNC (UYEID, KITAPID, ALISTAR, GELISTAR, GELDIMI, KULLANICIID) "
                              "VALUES (1, 1, CURRENT_DATE, CURRENT_DATE, %1, 1)").arg(loan == "returned" ? 1 : 0));
@@ -608,14 +586,14 @@ private slots:
         }
         if (loan == "none") {
             QCOMPARE(script.shown().size(), 1);
-            QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 1);
+            QCOMPARE(db->count("SELECT COUNT(*) FROM KITAP"), 1);
             QVERIFY(!column(DM->TKitap, "KITAPADI").contains("Kara Kitap"));   // the list follows
             return;
         }
         QCOMPARE(script.shown().size(), 2);
         QCOMPARE(script.lastText(), refusal);
         QCOMPARE(script.shown().last().kind, Kind::Warning);
-        QCOMPARE(count("SELECT COUNT(*) FROM KITAP"), 2);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM KITAP"), 2);
     }
 
     // Every listed book gets the barcode its category code and id give, a hand-typed one
@@ -625,9 +603,9 @@ private slots:
     {
         addCategory(5, "Fen", "12");
         addCategory(6, "Bozuk", "8A1");
-        addBook(7, "A Kitabı", "ELLE-7", "<null>", 5);
-        addBook(8, "B Kitabı", "<null>", "<null>", 1);
-        addBook(9, "C Kitabı", "ESKİ-9", "<null>", 5);
+        db->addBook(7, "A Kitabı", "ELLE-7", QString(), 5);
+        db->addBook(8, "B Kitabı", QString(), QString(), 1);
+        db->addBook(9, "C Kitabı", "ESKİ-9", QString(), 5);
         BookListWindow *list = openList();
         msg::Script script;
         list->spbarkod->click();   // No
@@ -733,8 +711,8 @@ private slots:
     // search it opens nothing.
     void editFoundBook()
     {
-        addBook(1, "Araba Sevdası", "AS-1", "D-7");
-        addBook(2, "Eylül", "EY-1", "D-8");
+        db->addBook(1, "Araba Sevdası", "AS-1", "D-7");
+        db->addBook(2, "Eylül", "EY-1", "D-8");
         BookListWindow *list = openList();
         QVERIFY(DM->TKitap->locate("KITAP_ID", 1));
         BookEditWindow *w = openWindow<BookEditWindow>(false);
@@ -772,7 +750,7 @@ private slots:
     // row goes at once; emptying asks first.
     void labelList()
     {
-        addBook(1, "Kuyucaklı Yusuf", "KY-1", "D-1");
+        db->addBook(1, "Kuyucaklı Yusuf", "KY-1", "D-1");
         db->exec("UPDATE KITAP SET FIYAT = 7.25, YAZAR = 'Sabahattin Ali' WHERE KITAP_ID = 1");
         settle();
         BookEditWindow *w = openWindow<BookEditWindow>(false);
@@ -780,27 +758,27 @@ private slots:
         msg::Script script;
         w->BitBtn3->click();   // nothing found yet
         QCOMPARE(script.shown().size(), 1);
-        QCOMPARE(count("SELECT COUNT(*) FROM TEMPB"), 0);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM TEMPB"), 0);
         w->edbul->setText("KY-1");
         w->bkitapbulClick();
         for (int i = 0; i < 3; ++i)
             w->BitBtn3->click();
         QCOMPARE(script.shown().size(), 1);
-        QCOMPARE(count("SELECT COUNT(*) FROM TEMPB WHERE KITAP_ID = 1 AND BARKODNO = 'KY-1' AND DEMIRBASNO = 'D-1' "
+        QCOMPARE(db->count("SELECT COUNT(*) FROM TEMPB WHERE KITAP_ID = 1 AND BARKODNO = 'KY-1' AND DEMIRBASNO = 'D-1' "
                        "AND FIYAT = 7.25 AND YAZAR = 'Sabahattin Ali' AND SEC IS NULL"), 3);
         QCOMPARE(DM->TTempB->rowCount(), 3);
 
         w->BitBtn7->click();
-        QCOMPARE(count("SELECT COUNT(*) FROM TEMPB"), 2);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM TEMPB"), 2);
         QCOMPARE(script.shown().size(), 1);   // no question
 
         w->BitBtn4->click();   // No
         QCOMPARE(script.lastText(), QString("Tüm Geçici barkod tablosunu boşaltmak istediğinize emin misiniz?"));
         QCOMPARE(script.shown().last().title, QString("Soru"));
-        QCOMPARE(count("SELECT COUNT(*) FROM TEMPB"), 2);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM TEMPB"), 2);
         script.answer(true);
         w->BitBtn4->click();
-        QCOMPARE(count("SELECT COUNT(*) FROM TEMPB"), 0);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM TEMPB"), 0);
         QCOMPARE(DM->TTempB->rowCount(), 0);
         w->BitBtn7->click();   // an empty list: nothing happens
         QCOMPARE(script.shown().size(), 3);
@@ -817,9 +795,9 @@ private slots:
         QCOMPARE(DM->QAyBarkod->rowCount(), 0);
         w->close();
         flushDeletes();
-        const QStringList barcodes = {"A1", "B2", "A1", "B2 ", "c3", "C3", "", "", "<null>", "<null>", "A1", "D4", "D4"};
+        const QStringList barcodes = {"A1", "B2", "A1", "B2 ", "c3", "C3", "", "", QString(), QString(), "A1", "D4", "D4"};
         for (int i = 0; i < barcodes.size(); ++i)
-            addBook(i + 1, QString("Kitap %1").arg(i + 1), barcodes[i]);
+            db->addBook(i + 1, QString("Kitap %1").arg(i + 1), barcodes[i]);
         w = openWindow<DuplicateBarcodesWindow>(false);
         QCOMPARE(w->windowTitle(), QString("Aynı Barkodu Alanların Listesi"));
         QCOMPARE(column(DM->QAyBarkod, "BARKODNO"), (QStringList{"A1", "A1", "A1", "D4", "D4"}));

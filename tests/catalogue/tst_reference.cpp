@@ -58,37 +58,23 @@ void click(QWidget *window, const QString &button)
     b->click();
 }
 
-void closeAll()
-{
-    closeIfOpen<ShelfEntryDialog>();
-    closeIfOpen<CategoryEntryDialog>();
-    closeIfOpen<CurrencyEntryDialog>();
-    closeIfOpen<ClassEntryDialog>();
-    closeIfOpen<TitleEntryDialog>();
-    closeIfOpen<ShelfList>();
-    closeIfOpen<CategoryList>();
-    closeIfOpen<CurrencyList>();
-    closeIfOpen<ClassList>();
-    closeIfOpen<TitleList>();
-}
 }
 
 class TestReference : public QObject {
     Q_OBJECT
     TestDb *db = nullptr;
 
-    int count(const QString &sql) { return db->scalar(sql).toInt(); }
 
 private slots:
     void initTestCase() { db = new TestDb; }
     void cleanupTestCase()
     {
-        closeAll();
+        closeAll<ShelfEntryDialog, CategoryEntryDialog, CurrencyEntryDialog, ClassEntryDialog, TitleEntryDialog, ShelfList, CategoryList, CurrencyList, ClassList, TitleList>();
         delete db;
     }
     void init()
     {
-        closeAll();
+        closeAll<ShelfEntryDialog, CategoryEntryDialog, CurrencyEntryDialog, ClassEntryDialog, TitleEntryDialog, ShelfList, CategoryList, CurrencyList, ClassList, TitleList>();
         for (data::Dataset *ds : {DM->TKitap, DM->Tuyeler})
             if (ds->isEditing())
                 ds->cancel();
@@ -128,7 +114,7 @@ private slots:
         QCOMPARE(script.shown().size(), 2);
         QCOMPARE(script.shown()[1].kind, Kind::Plain);
         QCOMPARE(script.lastText(), r.protectedText);
-        QCOMPARE(count(QString("SELECT COUNT(*) FROM %1 WHERE %2 = 1").arg(r.table, r.key)), 1);
+        QCOMPARE(db->count(QString("SELECT COUNT(*) FROM %1 WHERE %2 = 1").arg(r.table, r.key)), 1);
 
         QVERIFY(ds->locate(r.nameCol, "GENEL"));
         QVERIFY(ds->field(r.key).toInt() > 1);
@@ -136,7 +122,7 @@ private slots:
         script.answer(true);
         click(w, r.silButton);
         QCOMPARE(script.shown().size(), 1);
-        QCOMPARE(count(QString("SELECT COUNT(*) FROM %1").arg(r.table)), 1);
+        QCOMPARE(db->count(QString("SELECT COUNT(*) FROM %1").arg(r.table)), 1);
     }
 
     // A row still referred to is refused with a warning naming it (the currency by its
@@ -165,7 +151,7 @@ private slots:
         QCOMPARE(script.shown().last().kind, Kind::Warning);
         QCOMPARE(script.shown().last().title, QString("Uyarı"));
         QVERIFY2(script.lastText().startsWith(r.inUsePrefix + shown + "), "), qPrintable(script.lastText()));
-        QCOMPARE(count(QString("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(r.table, r.key).arg(id)), 1);
+        QCOMPARE(db->count(QString("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(r.table, r.key).arg(id)), 1);
 
         db->exec(QString("UPDATE %1 SET %2 = 1").arg(r.referrer, r.referrerCol));
         settle();
@@ -174,7 +160,7 @@ private slots:
         script.answer(true);
         click(w, r.silButton);
         QCOMPARE(script.shown().size(), 1);
-        QCOMPARE(count(QString("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(r.table, r.key).arg(id)), 0);
+        QCOMPARE(db->count(QString("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(r.table, r.key).arg(id)), 0);
     }
 
     void classListWithNoRows()
@@ -215,7 +201,7 @@ private slots:
         settle();
         CategoryList *list = openWindow<CategoryList>(false);
         QVERIFY(DM->QKategori->locate("KOD", "500"));
-        const int rowsBefore = count("SELECT COUNT(*) FROM KATEGORI");
+        const int rowsBefore = db->count("SELECT COUNT(*) FROM KATEGORI");
 
         msg::Script script;
         (mode == 1 ? list->spEkle : list->spDuzelt)->click();
@@ -231,14 +217,14 @@ private slots:
             QCOMPARE(script.lastText(), refusal);
             QVERIFY(windowRef<CategoryEntryDialog>());   // stays open with the input
             QCOMPARE(dlg->edadi->text(), name);
-            QCOMPARE(count("SELECT COUNT(*) FROM KATEGORI"), rowsBefore);
+            QCOMPARE(db->count("SELECT COUNT(*) FROM KATEGORI"), rowsBefore);
             QVERIFY(!DM->TKategori->isEditing());
             return;
         }
         QVERIFY(script.shown().isEmpty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!windowRef<CategoryEntryDialog>());
-        QCOMPARE(count("SELECT COUNT(*) FROM KATEGORI"), rowsBefore + (mode == 1 ? 1 : 0));
+        QCOMPARE(db->count("SELECT COUNT(*) FROM KATEGORI"), rowsBefore + (mode == 1 ? 1 : 0));
         const QString where = code.isEmpty() ? "KOD IS NULL" : "KOD = " + SqlQuoted(code);
         QCOMPARE(db->scalar("SELECT KATEGORI FROM KATEGORI WHERE " + where).toString(), name);
         // the list shows the change on the saved row
@@ -257,7 +243,7 @@ private slots:
         QCOMPARE(windowRef<CategoryEntryDialog>(), dlg);
         QCOMPARE(dlg->edadi->text(), QString("Sosyal Bilimler"));
         dlg->bkaydet->click();
-        QCOMPARE(count("SELECT COUNT(*) FROM KATEGORI"), 2);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM KATEGORI"), 2);
         QCOMPARE(db->scalar("SELECT KATEGORI FROM KATEGORI WHERE KATEGORIID = 1").toString(), QString("GENEL"));
     }
 
@@ -336,9 +322,9 @@ private slots:
         // insert() types like the keyboard (QTest types ASCII only)
         dlg->Edit1->insert("Roman Rafı");
         QTest::keyClick(dlg->Edit1, Qt::Key_Return);   // on to "Kaydet"
-        QCOMPARE(count("SELECT COUNT(*) FROM DOLAP"), 1);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM DOLAP"), 1);
         QTest::keyClick(dlg->bkaydet, Qt::Key_Return);
-        QCOMPARE(count("SELECT COUNT(*) FROM DOLAP WHERE DOLAPADI = 'Roman Rafı'"), 1);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM DOLAP WHERE DOLAPADI = 'Roman Rafı'"), 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         QCOMPARE(DM->TDolap->field("DOLAPADI").toString(), QString("Roman Rafı"));
@@ -349,9 +335,9 @@ private slots:
         dlg->Edit1->setText("Roman Rafı 2");
         DM->TDolap->first();   // the list moves on while the dialog is open
         dlg->bkaydet->click();
-        QCOMPARE(count("SELECT COUNT(*) FROM DOLAP WHERE DOLAPADI = 'Roman Rafı 2'"), 1);
-        QCOMPARE(count("SELECT COUNT(*) FROM DOLAP WHERE DOLAPID = 1 AND DOLAPADI = 'GENEL'"), 1);
-        QCOMPARE(count("SELECT COUNT(*) FROM DOLAP"), 2);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM DOLAP WHERE DOLAPADI = 'Roman Rafı 2'"), 1);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM DOLAP WHERE DOLAPID = 1 AND DOLAPADI = 'GENEL'"), 1);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM DOLAP"), 2);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         list->spEkle->click();
@@ -360,7 +346,7 @@ private slots:
         QTest::keyClick(dlg->Edit1, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!windowRef<ShelfEntryDialog>());
-        QCOMPARE(count("SELECT COUNT(*) FROM DOLAP"), 2);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM DOLAP"), 2);
     }
 
     void currencySymbolKeepsThreeCharacters()
@@ -410,7 +396,7 @@ private slots:
         leave(c, c->DBEdit1, c->Biptal);
         QVERIFY(!windowRef<ClassEntryDialog>());
         QVERIFY(!DM->TSinif->isEditing());
-        QCOMPARE(count("SELECT COUNT(*) FROM SINIF"), 1);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM SINIF"), 1);
 
         TitleList *titles = openWindow<TitleList>(false);
         QVERIFY(DM->TUnvan->locate("UNVAN_ID", 1));
@@ -422,7 +408,7 @@ private slots:
         QCOMPARE(DM->TUnvan->field("SURE").toInt(), 30);
         leave(t, t->DBEdit2, t->Biptal);
         QVERIFY(!DM->TUnvan->isEditing());
-        QCOMPARE(count("SELECT SURE FROM UNVAN WHERE UNVAN_ID = 1"), 15);
+        QCOMPARE(db->count("SELECT SURE FROM UNVAN WHERE UNVAN_ID = 1"), 15);
         QCOMPARE(DM->TUnvan->field("SURE").toInt(), 15);
     }
 
@@ -462,7 +448,7 @@ private slots:
         t->BitBtn1->click();
         if (refusal.isEmpty()) {
             QVERIFY(script.shown().isEmpty());
-            QCOMPARE(count("SELECT COUNT(*) FROM UNVAN WHERE UNVAN = 'Öğretmen'"), 1);
+            QCOMPARE(db->count("SELECT COUNT(*) FROM UNVAN WHERE UNVAN = 'Öğretmen'"), 1);
             QCOMPARE(db->scalar("SELECT SURE FROM UNVAN WHERE UNVAN = 'Öğretmen'").toInt(), sure.toInt());
             QCOMPARE(db->scalar("SELECT GUNBASCEZA FROM UNVAN WHERE UNVAN = 'Öğretmen'").value<fb::Money>(),
                      fb::Money::parse(fine, new bool));
@@ -473,7 +459,7 @@ private slots:
                                                                                      : QString("Hatalı Bilgi Girişi"));
         QVERIFY(DM->TUnvan->isEditing());
         QVERIFY(windowRef<TitleEntryDialog>());
-        QCOMPARE(count("SELECT COUNT(*) FROM UNVAN"), 1);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM UNVAN"), 1);
     }
 
     // A sign cannot be typed into the number boxes; a half-typed amount stays as typed

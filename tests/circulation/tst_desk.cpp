@@ -28,23 +28,15 @@ class TestDesk : public QObject {
     Q_OBJECT
     TestDb *db = nullptr;
 
-    int count(const QString &sql) { return db->scalar(sql).toInt(); }
 
     void addTitle(int id, int sure, const QString &fine, int maks)
     {
         db->exec(QString("INSERT INTO UNVAN (UNVAN_ID, UNVAN, SURE, GUNBASCEZA, MAKSKITAP) VALUES (%1, 'T%1', %2, %3, %4)")
                      .arg(id).arg(sure).arg(fine).arg(maks));
     }
-    void addMember(int id, const QString &ad, const QString &soyad, const QString &no, int title = 1)
-    {
-        db->exec(QString("INSERT INTO UYELER (UYEID, AD, SOYAD, OGRENCINO, BARKODNO, SINIFID, UNVAN_ID) VALUES (%1, %2, %3, %4, '%5', 1, %6)")
-                     .arg(id).arg(SqlQuoted(ad), SqlQuoted(soyad), SqlQuoted(no), QString("869000100%1").arg(id, 4, 10, QChar('0')))
-                     .arg(title));
-    }
     void addBook(int id, const QString &title, const QString &barcode)
     {
-        db->exec(QString("INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, BARKODNO, KATEGORIID, DOLAPID, PARAID) VALUES (%1, %2, 'Yazar %1', '%3', 1, 1, 1)")
-                     .arg(id).arg(SqlQuoted(title), barcode));
+        db->addBook(id, title, barcode, {}, 1, 1, 1, QString("Yazar %1").arg(id));
     }
     void addLoan(int member, int book, const QDate &due, int returned = 0)
     {
@@ -52,7 +44,7 @@ class TestDesk : public QObject {
                          "SELECT %1, %2, %3, %4, %5, 1, BARKODNO FROM KITAP WHERE KITAP_ID = %2")
                      .arg(member).arg(book).arg(sqlDate(due.addDays(-15)), sqlDate(due)).arg(returned));
     }
-    int openLoans(int book) { return count(QString("SELECT COUNT(*) FROM ODUNC WHERE GELDIMI=0 AND KITAPID=%1").arg(book)); }
+    int openLoans(int book) { return db->count(QString("SELECT COUNT(*) FROM ODUNC WHERE GELDIMI=0 AND KITAPID=%1").arg(book)); }
 
     LoanDesk *desk() { return openWindow<LoanDesk>(false); }
 
@@ -103,7 +95,7 @@ class TestDesk : public QObject {
                               "member page lost", "due list"})
             QTest::newRow(p) << QString(p) << false;
     }
-    int returnRows() { return count("SELECT (SELECT COUNT(*) FROM CEZA) + (SELECT COUNT(*) FROM HASARLAYAN) + (SELECT COUNT(*) FROM KAYIP) FROM RDB$DATABASE"); }
+    int returnRows() { return db->count("SELECT (SELECT COUNT(*) FROM CEZA) + (SELECT COUNT(*) FROM HASARLAYAN) + (SELECT COUNT(*) FROM KAYIP) FROM RDB$DATABASE"); }
 
     void findBook(LoanDesk *d, const QString &barcode)
     {
@@ -169,8 +161,8 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, text);
         addTitle(5, 15, "1", maks);
-        addMember(10, "Ali", "Kaya", "100", 5);
-        addMember(11, "Veli", "Tan", "101");
+        db->addMember(10, "Ali", "Kaya", "100", 5);
+        db->addMember(11, "Veli", "Tan", "101");
         addBook(1, "Çalıkuşu", "8690000000019");
         for (int i = 0; i < held; ++i) {
             addBook(20 + i, "Başka", QString("86900000002%1").arg(i));
@@ -186,7 +178,7 @@ private slots:
         LoanDesk *d = desk();
         findBook(d, "8690000000019");
         findMember(d, 0, "100");
-        const int loansBefore = count("SELECT COUNT(*) FROM ODUNC");
+        const int loansBefore = db->count("SELECT COUNT(*) FROM ODUNC");
         msg::Script script;
         d->btnOdunc->setFocus();
         d->btnOdunc->click();
@@ -194,7 +186,7 @@ private slots:
         QCOMPARE(script.shown()[0].kind, Kind::Warning);
         QCOMPARE(script.shown()[0].title, title);
         QCOMPARE(script.lastText(), text);
-        QCOMPARE(count("SELECT COUNT(*) FROM ODUNC"), loansBefore);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM ODUNC"), loansBefore);
         // the next scan goes to the book box, not to the lend button
         QCOMPARE(d->focusWidget(), d->edbul);
     }
@@ -216,7 +208,7 @@ private slots:
         QFETCH(QDate, due);
         circulation::setToday(day);
         addTitle(5, sure, "1", 3);
-        addMember(10, "Ayşe", "Kaya", "100", 5);
+        db->addMember(10, "Ayşe", "Kaya", "100", 5);
         addBook(1, "Çalıkuşu", "8690000000019");
         settle();
         LoanDesk *d = desk();
@@ -237,10 +229,10 @@ private slots:
                                             "Barkod No     : 8690000000019\r\n"
                                             "\r\n"
                                             "Ödünç verme işlemini onaylıyor musunuz? "));
-        QCOMPARE(count("SELECT COUNT(*) FROM ODUNC"), 1);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM ODUNC"), 1);
         QCOMPARE(db->scalar("SELECT ALISTAR FROM ODUNC").toDate(), day);
         QCOMPARE(db->scalar("SELECT GELISTAR FROM ODUNC").toDate(), due);
-        QCOMPARE(count("SELECT COUNT(*) FROM ODUNC WHERE UYEID=10 AND KITAPID=1 AND GELDIMI=0 AND KULLANICIID=2 "
+        QCOMPARE(db->count("SELECT COUNT(*) FROM ODUNC WHERE UYEID=10 AND KITAPID=1 AND GELDIMI=0 AND KULLANICIID=2 "
                        "AND BARKODNO='8690000000019' AND UBARKODNO='8690001000010'"),
                  1);
         // the page stays as it was (locking the copy posts no KITAP event, which would
@@ -251,7 +243,7 @@ private slots:
         script.clear();
         d->btnOdunc->click();
         QCOMPARE(script.texts(), QStringList{"Bu kitap başka kullanıcıya verilmiş!"});
-        QCOMPARE(count("SELECT COUNT(*) FROM ODUNC"), 1);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM ODUNC"), 1);
 
         // answering No writes nothing, and a scan's Enter cannot offer that loan again
         addBook(2, "Yaban", "8690000000026");
@@ -260,7 +252,7 @@ private slots:
         d->btnOdunc->setFocus();
         d->btnOdunc->click();
         QCOMPARE(script.shown().size(), 1);
-        QCOMPARE(count("SELECT COUNT(*) FROM ODUNC"), 1);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM ODUNC"), 1);
         QCOMPARE(d->focusWidget(), d->edbul);
         QCOMPARE(d->edbul->selectedText(), QString("8690000000026"));
     }
@@ -269,9 +261,9 @@ private slots:
     // lend button asks for a choice.
     void memberFinder()
     {
-        addMember(10, "AYŞE", "Kaya", "100");
-        addMember(11, "Aydın", "Tan", "101");
-        addMember(12, "Kaya", "Ay", "102");
+        db->addMember(10, "AYŞE", "Kaya", "100");
+        db->addMember(11, "Aydın", "Tan", "101");
+        db->addMember(12, "Kaya", "Ay", "102");
         addBook(1, "Çalıkuşu", "8690000000019");
         settle();
         LoanDesk *d = desk();
@@ -393,7 +385,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, memberPage);
         addTitle(5, 15, daily, 3);
-        addMember(10, "Ali", "Kaya", "100", 5);
+        db->addMember(10, "Ali", "Kaya", "100", 5);
         addBook(1, "Çalıkuşu", "8690000000019");
         addLoan(10, 1, kDay.addDays(-late));
         settle();
@@ -421,11 +413,11 @@ private slots:
             QCOMPARE(script.shown().size(), 2);
             QCOMPARE(script.shown()[1].kind, Kind::Information);
             QCOMPARE(script.lastText(), QString("%1 gün kadar kitap gecikmiş, Toplam Ceza Tutarı:%2 dır.").arg(late).arg(shown));
-            QCOMPARE(count(QString("SELECT COUNT(*) FROM CEZA WHERE UYEID=10 AND TOPLAM=%1 AND GECIKENGUN=%2 AND TARIH=%3")
+            QCOMPARE(db->count(QString("SELECT COUNT(*) FROM CEZA WHERE UYEID=10 AND TOPLAM=%1 AND GECIKENGUN=%2 AND TARIH=%3")
                                .arg(stored).arg(late).arg(sqlDate(kDay))),
                      1);
         } else {
-            QCOMPARE(count("SELECT COUNT(*) FROM CEZA"), 0);
+            QCOMPARE(db->count("SELECT COUNT(*) FROM CEZA"), 0);
         }
         QCOMPARE(openLoans(1), 0);
         QCOMPARE(list->rowCount(), 0);
@@ -464,7 +456,7 @@ private slots:
         QFETCH(int, fines);
         QFETCH(int, records);
         QFETCH(bool, returned);
-        addMember(10, "Ali", "Kaya", "100");
+        db->addMember(10, "Ali", "Kaya", "100");
         addBook(1, "Çalıkuşu", "8690000000019");
         addLoan(10, 1, late ? kDay.addDays(-2) : kDay);
         settle();
@@ -492,10 +484,10 @@ private slots:
         const QString question = lost ? "Bu Kitap KAYBEDİLENLER listesine eklenecek emin misiniz?"
                                       : "Kitap HASARLAYANLAR listesine eklenecek emin misiniz?";
         QVERIFY(script.texts().contains(question));
-        QCOMPARE(count("SELECT COUNT(*) FROM CEZA"), fines);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM CEZA"), fines);
         const QString table = lost ? "KAYIP" : "HASARLAYAN";
-        QCOMPARE(count(QString("SELECT COUNT(*) FROM %1 WHERE UYEID=10 AND KITAPID=1").arg(table)), records);
-        QCOMPARE(count(QString("SELECT COUNT(*) FROM %1").arg(lost ? "HASARLAYAN" : "KAYIP")), 0);
+        QCOMPARE(db->count(QString("SELECT COUNT(*) FROM %1 WHERE UYEID=10 AND KITAPID=1").arg(table)), records);
+        QCOMPARE(db->count(QString("SELECT COUNT(*) FROM %1").arg(lost ? "HASARLAYAN" : "KAYIP")), 0);
         QCOMPARE(openLoans(1), returned ? 0 : 1);
         QCOMPARE((memberPage ? DM->QOver2 : DM->QOVer)->rowCount(), returned ? 0 : 1);
         if (records)
@@ -506,8 +498,8 @@ private slots:
     // member's other fines stay.
     void cancelOneFine()
     {
-        addMember(10, "Ali", "Kaya", "100");
-        addMember(11, "Can", "Tan", "101");
+        db->addMember(10, "Ali", "Kaya", "100");
+        db->addMember(11, "Can", "Tan", "101");
         db->exec({"INSERT INTO CEZA (UYEID, TOPLAM, GECIKENGUN, TARIH) VALUES (10, 1, 1, DATE '2013-01-01')",
                   "INSERT INTO CEZA (UYEID, TOPLAM, GECIKENGUN, TARIH) VALUES (10, 2, 2, DATE '2013-01-03')",
                   "INSERT INTO CEZA (UYEID, TOPLAM, GECIKENGUN, TARIH) VALUES (11, 5, 5, DATE '2013-01-02')",
@@ -521,11 +513,11 @@ private slots:
         d->spSilCeza->click();   // No
         QCOMPARE(script.shown()[0].title, QString("Geri Al"));
         QCOMPARE(script.lastText(), QString("Bu CEZA işlemini Geri Almak istediğinize emin misiniz?"));
-        QCOMPARE(count("SELECT COUNT(*) FROM CEZA"), 4);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM CEZA"), 4);
         script.answer(true);
         d->spSilCeza->click();
-        QCOMPARE(count("SELECT COUNT(*) FROM CEZA"), 3);
-        QCOMPARE(count("SELECT COUNT(*) FROM CEZA WHERE GECIKENGUN=2"), 0);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM CEZA"), 3);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM CEZA WHERE GECIKENGUN=2"), 0);
         QCOMPARE(column(DM->QCeza, "GECIKENGUN"), (QStringList{"3", "5", "1"}));
     }
 
@@ -534,8 +526,8 @@ private slots:
     // and leaves no trace.
     void cancelDamageLossAndLoan()
     {
-        addMember(10, "Ali", "Kaya", "100");
-        addMember(11, "Can", "Tan", "101");
+        db->addMember(10, "Ali", "Kaya", "100");
+        db->addMember(11, "Can", "Tan", "101");
         addBook(1, "Çalıkuşu", "8690000000019");
         addBook(2, "Yaban", "8690000000026");
         db->exec({"INSERT INTO HASARLAYAN (UYEID, KITAPID, TARIH) VALUES (10, 1, DATE '2012-05-01')",
@@ -556,7 +548,7 @@ private slots:
         script.answer(true);
         d->spSilHasar->click();
         QCOMPARE(script.lastText(), QString("Bu HASARLANMA islemini Geri Almak istediğinize emin misiniz?"));
-        QCOMPARE(count("SELECT COUNT(*) FROM HASARLAYAN WHERE UYEID=10"), 1);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM HASARLAYAN WHERE UYEID=10"), 1);
         QCOMPARE(column(DM->QHasar, "UYEID"), QStringList{"10"});
         d->PgOdunc->setCurrentIndex(0);
         script.clear();
@@ -566,7 +558,7 @@ private slots:
         script.clear();
         script.answer(true);
         d->spSilHasar->click();
-        QCOMPARE(count("SELECT COUNT(*) FROM HASARLAYAN"), 0);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM HASARLAYAN"), 0);
         QCOMPARE(DM->QHasar->rowCount(), 0);
 
         d->PgOdunc->setCurrentIndex(5);
@@ -575,8 +567,8 @@ private slots:
         script.answer(true);
         d->spSilKayip->click();
         QCOMPARE(script.lastText(), QString("Bu KAYIP islemini Geri Almak istediğinize emin misiniz?"));
-        QCOMPARE(count("SELECT COUNT(*) FROM KAYIP WHERE UYEID=11 AND KITAPID=2"), 1);
-        QCOMPARE(count("SELECT COUNT(*) FROM KAYIP"), 1);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM KAYIP WHERE UYEID=11 AND KITAPID=2"), 1);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM KAYIP"), 1);
 
         d->PgOdunc->setCurrentIndex(0);
         script.clear();
@@ -591,7 +583,7 @@ private slots:
         script.answer(true);
         d->spSilOdunc->click();
         QCOMPARE(script.lastText(), QString("Bu ODUNC islemini Geri Almak istediginize emin misiniz?"));
-        QCOMPARE(count("SELECT COUNT(*) FROM ODUNC"), 0);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM ODUNC"), 0);
         QCOMPARE(DM->QOdunc->rowCount(), 0);
         // with an empty list nothing is removed and nothing breaks
         script.answer(true);
@@ -599,14 +591,14 @@ private slots:
         d->PgOdunc->setCurrentIndex(4);
         script.answer(true);
         d->spSilHasar->click();
-        QCOMPARE(count("SELECT COUNT(*) FROM KAYIP"), 1);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM KAYIP"), 1);
     }
 
     // Due today vs overdue vs tomorrow; "Rafa Geri  Al" takes today's loan back without a
     // question and leaves the list; on an empty list it does nothing.
     void dueLists()
     {
-        addMember(10, "Ali", "Kaya", "100");
+        db->addMember(10, "Ali", "Kaya", "100");
         addBook(1, "Dün", "8690000000019");
         addBook(2, "Bugün", "8690000000026");
         addBook(3, "Yarın", "8690000000033");
@@ -647,8 +639,8 @@ private slots:
     // open window follows: caption and rows.
     void memberLoansWindow()
     {
-        addMember(10, "Ali", "Kaya", "100");
-        addMember(11, "Can", "Tan", "101");
+        db->addMember(10, "Ali", "Kaya", "100");
+        db->addMember(11, "Can", "Tan", "101");
         addBook(1, "Beyaz Gemi", "8690000000019");
         addBook(2, "Afacan", "8690000000026");
         addBook(3, "Cengiz", "8690000000033");
@@ -699,8 +691,8 @@ private slots:
     // fails at once; once the other's loan is committed, the copy is refused as lent.
     void twoDesksOneCopy()
     {
-        addMember(10, "Ali", "Kaya", "100");
-        addMember(11, "Can", "Tan", "101");
+        db->addMember(10, "Ali", "Kaya", "100");
+        db->addMember(11, "Can", "Tan", "101");
         addBook(1, "Çalıkuşu", "8690000000019");
         settle();
         LoanDesk *d = desk();
@@ -731,7 +723,7 @@ private slots:
         QVERIFY(!DM->TOdunc->isEditing());
         tr.commit();
         QCOMPARE(openLoans(1), 1);
-        QCOMPARE(count("SELECT COUNT(*) FROM ODUNC WHERE UYEID=10"), 0);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM ODUNC WHERE UYEID=10"), 0);
 
         // the next try is refused by the check; the desk is usable again
         script.clear();
@@ -764,11 +756,11 @@ private slots:
     // A return whose update cannot be written is told to the operator; the loan stays open.
     void failedReturnIsReported()
     {
-        addMember(10, "Ali", "Kaya", "100");
+        db->addMember(10, "Ali", "Kaya", "100");
         addBook(1, "Çalıkuşu", "8690000000019");
         addLoan(10, 1, kDay);
         settle();
-        const int id = count("SELECT ODUNCID FROM ODUNC");
+        const int id = db->count("SELECT ODUNCID FROM ODUNC");
         LoanDesk *d = desk();
         d->PgOdunc->setCurrentIndex(1);
         d->ebul->setText("8690000000019");
@@ -815,11 +807,11 @@ private slots:
         QFETCH(QString, path);
         QFETCH(bool, cancelled);
         addTitle(5, 15, "0.5", 3);
-        addMember(10, "Ali", "Kaya", "100", 5);
+        db->addMember(10, "Ali", "Kaya", "100", 5);
         addBook(1, "Çalıkuşu", "8690000000019");
         addLoan(10, 1, kDay.addDays(-3));
         settle();
-        const int id = count("SELECT ODUNCID FROM ODUNC");
+        const int id = db->count("SELECT ODUNCID FROM ODUNC");
         const ReturnPath r = openReturnPath(path);
         QCOMPARE(r.list->rowCount(), 1);
         // no event loop runs until the click: the list still shows the loan
@@ -856,11 +848,11 @@ private slots:
         QFETCH(QString, other);
         QFETCH(bool, commit);
         QFETCH(int, result);
-        addMember(10, "Ali", "Kaya", "100");
+        db->addMember(10, "Ali", "Kaya", "100");
         addBook(1, "Çalıkuşu", "8690000000019");
         addLoan(10, 1, kDay.addDays(-3));
         settle();
-        const int id = count("SELECT ODUNCID FROM ODUNC");
+        const int id = db->count("SELECT ODUNCID FROM ODUNC");
         QCOMPARE(circulation::loanState(*DM, id), circulation::ReturnResult::Written);
         circulation::ReturnWrite w;
         w.oduncId = id;
@@ -892,8 +884,8 @@ private slots:
             QCOMPARE(circulation::writeReturn(*DM, w), circulation::ReturnResult::Written);
             QCOMPARE(circulation::writeReturn(*DM, w), circulation::ReturnResult::NotOpen);
             QCOMPARE(openLoans(1), 0);
-            QCOMPARE(count("SELECT COUNT(*) FROM CEZA WHERE UYEID=10 AND TOPLAM=3 AND GECIKENGUN=3"), 1);
-            QCOMPARE(count("SELECT COUNT(*) FROM HASARLAYAN WHERE UYEID=10 AND KITAPID=1"), 1);
+            QCOMPARE(db->count("SELECT COUNT(*) FROM CEZA WHERE UYEID=10 AND TOPLAM=3 AND GECIKENGUN=3"), 1);
+            QCOMPARE(db->count("SELECT COUNT(*) FROM HASARLAYAN WHERE UYEID=10 AND KITAPID=1"), 1);
         }
         st.unprepare();
         desk2.detach();
@@ -921,12 +913,12 @@ private slots:
         QFETCH(int, fines);
         QFETCH(int, records);
         // the returned mark of a loan marked KIRIK fails in the database itself
-        if (count("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME='ODUNC_TEST_KIRIK'") == 0)
+        if (db->count("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME='ODUNC_TEST_KIRIK'") == 0)
             db->exec({"CREATE EXCEPTION E_TEST_KIRIK 'yazilamadi'",
                       "CREATE TRIGGER ODUNC_TEST_KIRIK FOR ODUNC BEFORE UPDATE AS BEGIN "
                       "IF (NEW.GELDIMI = 1 AND NEW.UBARKODNO = 'KIRIK') THEN EXCEPTION E_TEST_KIRIK; END"});
         addTitle(5, 15, "0.5", 3);
-        addMember(10, "Ali", "Kaya", "100", 5);
+        db->addMember(10, "Ali", "Kaya", "100", 5);
         addBook(1, "Çalıkuşu", "8690000000019");
         addLoan(10, 1, kDay.addDays(-late));
         db->exec("UPDATE ODUNC SET UBARKODNO='KIRIK'");
@@ -953,8 +945,8 @@ private slots:
         answers();
         r.button->click();
         QCOMPARE(openLoans(1), 0);
-        QCOMPARE(count("SELECT COUNT(*) FROM CEZA"), fines);
-        QCOMPARE(count("SELECT COUNT(*) FROM HASARLAYAN") + count("SELECT COUNT(*) FROM KAYIP"), records);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM CEZA"), fines);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM HASARLAYAN") + db->count("SELECT COUNT(*) FROM KAYIP"), records);
         QCOMPARE(r.list->rowCount(), 0);
     }
 
@@ -963,7 +955,7 @@ private slots:
     // his row, or on the one that took its place when his own left.
     void listsFollowOtherDesks()
     {
-        addMember(10, "Ali", "Kaya", "100");
+        db->addMember(10, "Ali", "Kaya", "100");
         addBook(1, "Kara Kitap", "8690000000019");
         addBook(2, "Kara Sevda", "8690000000026");
         addBook(3, "Kara Ağaç", "8690000000033");
@@ -1020,7 +1012,7 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(QString, shown);
-        addMember(10, "Ali", "Kaya", "100");
+        db->addMember(10, "Ali", "Kaya", "100");
         addBook(1, "Çalıkuşu", "8690000000019");
         db->exec({QString("UPDATE KITAP SET FIYAT=%1").arg(stored),
                   QString("INSERT INTO CEZA (UYEID, TOPLAM, GECIKENGUN, TARIH) VALUES (10, %1, 2, DATE '2013-01-01')").arg(stored),
@@ -1038,7 +1030,7 @@ private slots:
         QCOMPARE(cell(d->DBGrid4, "FIYAT"), shown);
         d->PgOdunc->setCurrentIndex(5);
         QCOMPARE(cell(d->DBGrid5, "FIYAT"), shown);
-        QCOMPARE(count(QString("SELECT COUNT(*) FROM CEZA WHERE TOPLAM=%1").arg(stored)), 1);
+        QCOMPARE(db->count(QString("SELECT COUNT(*) FROM CEZA WHERE TOPLAM=%1").arg(stored)), 1);
     }
 
     // A desk day from the keyboard alone (a scanner types digits and Enter): scan a copy,
@@ -1046,7 +1038,7 @@ private slots:
     void scannerDay()
     {
         addTitle(5, 15, "0.5", 3);
-        addMember(10, "Ali", "Kaya", "100", 5);
+        db->addMember(10, "Ali", "Kaya", "100", 5);
         addBook(1, "Çalıkuşu", "8690000000019");
         settle();
         LoanDesk *d = desk();
@@ -1090,7 +1082,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(script.lastText(), QString("3 gün kadar kitap gecikmiş, Toplam Ceza Tutarı:1,5 dır."));
         QCOMPARE(openLoans(1), 0);
-        QCOMPARE(count("SELECT COUNT(*) FROM CEZA WHERE TOPLAM=1.5 AND GECIKENGUN=3"), 1);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM CEZA WHERE TOPLAM=1.5 AND GECIKENGUN=3"), 1);
         QCOMPARE(QApplication::focusWidget(), d->ebul);
         QCOMPARE(d->ebul->selectedText(), QString("8690000000019"));
 

@@ -21,23 +21,12 @@ using msg::Kind;
 using namespace windowtests;
 
 namespace {
-void closeAll()
-{
-    closeIfOpen<MemberLoansWindow>();
-    closeIfOpen<MemberEntryWindow>();
-    closeIfOpen<ClassEntryDialog>();
-    closeIfOpen<ClassList>();
-    closeIfOpen<TitleList>();
-    closeIfOpen<MemberListWindow>();
-}
-
 }
 
 class TestMembers : public QObject {
     Q_OBJECT
     TestDb *db = nullptr;
 
-    int count(const QString &sql) { return db->scalar(sql).toInt(); }
 
     MemberListWindow *openList()
     {
@@ -62,12 +51,12 @@ private slots:
     void initTestCase() { db = new TestDb; }
     void cleanupTestCase()
     {
-        closeAll();
+        closeAll<MemberLoansWindow, MemberEntryWindow, ClassEntryDialog, ClassList, TitleList, MemberListWindow>();
         delete db;
     }
     void init()
     {
-        closeAll();
+        closeAll<MemberLoansWindow, MemberEntryWindow, ClassEntryDialog, ClassList, TitleList, MemberListWindow>();
         db->reset();
     }
 
@@ -124,13 +113,13 @@ private slots:
         QCOMPARE(script.shown()[0].title, QString("Eksik Bilgi Girişi"));
         QCOMPARE(script.lastText(), QString("Lütfen Üye adını ve Soyadını yazınız!  "));
         QVERIFY(DM->Tuyeler->isEditing());
-        QCOMPARE(count("SELECT COUNT(*) FROM UYELER"), 0);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM UYELER"), 0);
 
         dlg->DBEdit2->insert("Öz");
         dlg->BitBtn1->click();
         const int id = DM->Tuyeler->field("UYEID").toInt();
-        QCOMPARE(count(QString("SELECT SINIFID FROM UYELER WHERE UYEID = %1").arg(id)), 1);
-        QCOMPARE(count(QString("SELECT UNVAN_ID FROM UYELER WHERE UYEID = %1").arg(id)), 1);
+        QCOMPARE(db->count(QString("SELECT SINIFID FROM UYELER WHERE UYEID = %1").arg(id)), 1);
+        QCOMPARE(db->count(QString("SELECT UNVAN_ID FROM UYELER WHERE UYEID = %1").arg(id)), 1);
         QCOMPARE(db->scalar(QString("SELECT BARKODNO FROM UYELER WHERE UYEID = %1").arg(id)).toString(), BarcodeNumber("1", id));
     }
 
@@ -161,7 +150,7 @@ private slots:
         QVERIFY(dlg->isVisible());
         QCOMPARE(DM->Tuyeler->state(), data::State::Insert);
         QCOMPARE(dlg->DBEdit1->text(), name);
-        QCOMPARE(count("SELECT COUNT(*) FROM UYELER"), 0);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM UYELER"), 0);
         // the name put right, the same entry saves
         dlg->DBEdit1->selectAll();
         dlg->DBEdit1->insert("Ali");
@@ -182,7 +171,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!windowRef<MemberEntryWindow>());
         QVERIFY(!DM->Tuyeler->isEditing());
-        QCOMPARE(count("SELECT COUNT(*) FROM UYELER"), 0);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM UYELER"), 0);
     }
 
     // Numbers and barcodes match exactly, names by Turkish case-insensitive prefix.
@@ -289,15 +278,15 @@ private slots:
         QCOMPARE(script.shown()[0].text, QString("Can Tanadlı üyeyi silmek istediğinize emin misiniz?"));
         QCOMPARE(script.shown()[1].kind, Kind::Warning);
         QCOMPARE(script.lastText(), QString("Bu Uye (Can Tan), ODUNC  tablosunda bulundugundan bu uye aldigi kitaplari getirmeden bu uyeyi silemezsiniz!"));
-        QCOMPARE(count(QString("SELECT COUNT(*) FROM UYELER WHERE UYEID = %1").arg(can)), 1);
+        QCOMPARE(db->count(QString("SELECT COUNT(*) FROM UYELER WHERE UYEID = %1").arg(can)), 1);
 
         QVERIFY(DM->Tuyeler->locate("UYEID", ali));
         script.clear();
         list->spSil->click();   // No
-        QCOMPARE(count("SELECT COUNT(*) FROM UYELER"), 2);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM UYELER"), 2);
         script.answer(true);
         list->spSil->click();
-        QCOMPARE(count(QString("SELECT COUNT(*) FROM UYELER WHERE UYEID = %1").arg(ali)), 0);
+        QCOMPARE(db->count(QString("SELECT COUNT(*) FROM UYELER WHERE UYEID = %1").arg(ali)), 0);
     }
 
     void emptyRegisterMessages_data()
@@ -366,7 +355,7 @@ private slots:
         QCOMPARE(script.lastText(), QString("Açık olan üye kaydını önce kaydediniz veya iptal ediniz."));
         QCOMPARE(DM->Tuyeler->state(), data::State::Insert);
         QCOMPARE(DM->Tuyeler->field("AD").toString(), QString("Yeni"));
-        QCOMPARE(count("SELECT COUNT(*) FROM UYELER"), 1);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM UYELER"), 1);
 
         // the grid cannot show another row as current meanwhile
         list->DBGrid1->selectRow(0);
@@ -412,7 +401,7 @@ private slots:
 
         QTimer::singleShot(0, [] { windowRef<MemberEntryWindow>()->Biptal->click(); });
         QVERIFY(!addMemberThroughEntryDialog());
-        QCOMPARE(count("SELECT COUNT(*) FROM UYELER"), 1);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM UYELER"), 1);
     }
 
     // From the member list the entry window is a window of its own and the pickers open
@@ -449,7 +438,7 @@ private slots:
         QTRY_VERIFY(dlg->isActiveWindow());
         QVERIFY((title ? dlg->DBEdit5 : dlg->DBEdit4)->hasFocus());
         dlg->Biptal->click();
-        closeAll();
+        closeAll<MemberLoansWindow, MemberEntryWindow, ClassEntryDialog, ClassList, TitleList, MemberListWindow>();
     }
 
     // A class renamed from the entry window's class picker while a member is being entered:
@@ -512,7 +501,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(dlg->BitBtn1->hasFocus());
         QTest::keyClick(dlg->BitBtn1, Qt::Key_Return);
-        QCOMPARE(count("SELECT COUNT(*) FROM UYELER WHERE AD = 'Ece'"), 1);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM UYELER WHERE AD = 'Ece'"), 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         list->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(list));

@@ -50,7 +50,6 @@ class TestShell : public QObject {
     TestDb *db = nullptr;
     QTemporaryDir settingsDir;
 
-    int count(const QString &sql) { return db->scalar(sql).toInt(); }
 
     void setBackupStamp(const QString &date, const QString &time)
     {
@@ -455,7 +454,7 @@ private slots:
             QCOMPARE(currentSession().operatorName, name);
             QCOMPARE(currentSession().level, level);
             QCOMPARE(currentSession().userId, QString::number(expectedId));
-            QCOMPARE(count(QString("SELECT COUNT(*) FROM IZLER WHERE KULLANICIAD = '%1' AND TARIH = CURRENT_DATE "
+            QCOMPARE(db->count(QString("SELECT COUNT(*) FROM IZLER WHERE KULLANICIAD = '%1' AND TARIH = CURRENT_DATE "
                                    "AND SAAT IS NOT NULL").arg(name)), 1);
         } else {
             QCOMPARE(script.shown().size(), 1);
@@ -466,7 +465,7 @@ private slots:
             QVERIFY(dlg->isVisible());
             QCOMPARE(dlg->EdPass->text(), typed);
             QVERIFY(currentSession().level.isEmpty());
-            QCOMPARE(count("SELECT COUNT(*) FROM IZLER"), 0);
+            QCOMPARE(db->count("SELECT COUNT(*) FROM IZLER"), 0);
         }
         delete dlg;
     }
@@ -503,7 +502,7 @@ private slots:
         QVERIFY(dlg.isVisible());
         QCOMPARE(dlg.EdPass->text(), typed);
         QVERIFY(currentSession().level.isEmpty());
-        QCOMPARE(count("SELECT COUNT(*) FROM IZLER"), 0);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM IZLER"), 0);
     }
 
     // The list holds every operator in the table's order, the first preselected, and the
@@ -573,7 +572,7 @@ private slots:
         QVERIFY(dlg.terminated());
         QCOMPARE(dlg.resultCode(), int(LoginDialog::NotLoggedIn));
         QVERIFY(currentSession().level.isEmpty());
-        QCOMPARE(count("SELECT COUNT(*) FROM IZLER"), 0);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM IZLER"), 0);
     }
 
     void twoLoginsTwoRows()
@@ -587,8 +586,8 @@ private slots:
             dlg.btnTamam->click();
             QCOMPARE(dlg.resultCode(), int(LoginDialog::LoggedIn));
         }
-        QCOMPARE(count("SELECT COUNT(*) FROM IZLER WHERE KULLANICIAD = 'MİSAFİR' AND TARIH = CURRENT_DATE"), 2);
-        QCOMPARE(count("SELECT COUNT(DISTINCT IZ_ID) FROM IZLER"), 2);
+        QCOMPARE(db->count("SELECT COUNT(*) FROM IZLER WHERE KULLANICIAD = 'MİSAFİR' AND TARIH = CURRENT_DATE"), 2);
+        QCOMPARE(db->count("SELECT COUNT(DISTINCT IZ_ID) FROM IZLER"), 2);
     }
 
     // With no operator to choose (no connection, an empty table), nobody is logged in.

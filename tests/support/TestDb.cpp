@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "common/Text.h"
 #include "fb/Error.h"
 #include <QDir>
 #include <QFileInfo>
@@ -45,6 +46,30 @@ QVariant TestDb::scalar(const QString &sql)
     data::Query q(m_dm->IBTransaction, QStringLiteral("scalar"), sql);
     q.open();
     return q.rowCount() ? q.value(0, 0) : QVariant();
+}
+
+static QString sqlValue(const QString &v) { return v.isNull() ? QStringLiteral("NULL") : SqlQuoted(v); }
+
+void TestDb::addBook(int id, const QString &title, const QString &barcode, const QString &demirbas, int category,
+                     int shelf, int currency, const QString &author)
+{
+    exec(QStringLiteral("INSERT INTO KITAP (KITAP_ID, KITAPADI, BARKODNO, DEMIRBASNO, KATEGORIID, DOLAPID, PARAID, YAZAR) "
+                        "VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
+             .arg(id)
+             .arg(sqlValue(title), sqlValue(barcode), sqlValue(demirbas))
+             .arg(category)
+             .arg(shelf)
+             .arg(currency)
+             .arg(sqlValue(author)));
+}
+
+void TestDb::addMember(int id, const QString &ad, const QString &soyad, const QString &no, int title)
+{
+    exec(QStringLiteral("INSERT INTO UYELER (UYEID, AD, SOYAD, OGRENCINO, BARKODNO, SINIFID, UNVAN_ID) "
+                        "VALUES (%1, %2, %3, %4, '%5', 1, %6)")
+             .arg(id)
+             .arg(SqlQuoted(ad), SqlQuoted(soyad), SqlQuoted(no), QStringLiteral("869000100%1").arg(id, 4, 10, QChar('0')))
+             .arg(title));
 }
 
 void TestDb::reset()

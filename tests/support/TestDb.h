@@ -21,6 +21,13 @@ public:
     void exec(const QString &sql);
     void exec(const QStringList &sql);
     QVariant scalar(const QString &sql);
+    int count(const QString &sql) { return scalar(sql).toInt(); }
+
+    // A book with the given id; a null text leaves its column NULL.
+    void addBook(int id, const QString &title, const QString &barcode = {}, const QString &demirbas = {},
+                 int category = 1, int shelf = 1, int currency = 1, const QString &author = {});
+    // A member of class 1 with the barcode 869000100 + the id in four digits.
+    void addMember(int id, const QString &ad, const QString &soyad, const QString &no, int title = 1);
 
 private:
     QTemporaryDir m_dir;

@@ -18,6 +18,9 @@ template <class W> void closeIfOpen()
     }
 }
 
+// Closes every listed window that is open, in the order given.
+template <class... W> void closeAll() { (closeIfOpen<W>(), ...); }
+
 // Lets the change events of committed statements arrive before a case goes on.
 inline void settle(int ms = 60) { QTest::qWait(ms); }
 

@@ -2,14 +2,12 @@
 #include "ReferenceCommon.h"
 #include "BookEntryWindow.h"
 #include "common/Messages.h"
-#include "common/Text.h"
 #include "data/TDM.h"
 #include "shell/ListHabits.h"
 #include "shell/WindowRule.h"
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -46,36 +44,6 @@ QList<widgets::GridColumn> columns(const QStringList &shown, const QList<int> &w
 }
 }
 
-QString BookEditWindow::baseSql()
-{
-    return QStringLiteral("SELECT  KITAP_ID, ISBN,STOKSAY, DOLAPID, BARKODNO, DEMIRBASNO, KITAPADI, YAZAR, YAZAR2, YAZAR3, YAYINEVI, FIYAT,  PARAID, SAYFASAY, CILT, BASKI, BASIMTRH, KONUSU, KATEGORIID ")
-         + QStringLiteral(" FROM KITAP WHERE ");
-}
-
-// Barcode and inventory number match whole, keywords anywhere, the other texts as
-// prefixes; every typed text is quoted safely.
-QString BookEditWindow::searchSql(int criterion, const QString &text)
-{
-    const QString t = SqlEscape(TurkishUpper(text));
-    QString cond;
-    switch (criterion) {
-    case Barkod: cond = QStringLiteral(" BARKODNO='") + SqlEscape(text) + QStringLiteral("' ORDER BY BARKODNO"); break;
-    case KitapAdi: cond = QStringLiteral(" (UPPER(KITAPADI collate PXW_TURK) LIKE '") + t + QStringLiteral("%') order by KITAPADI"); break;
-    case Yazar:
-        cond = QStringLiteral(" ((upper(YAZAR collate PXW_TURK) LIKE '") + t + QStringLiteral("%') OR (upper(YAZAR2 collate PXW_TURK) LIKE '") + t
-             + QStringLiteral("%') OR (upper(YAZAR3 collate PXW_TURK) LIKE '") + t + QStringLiteral("%'))  ");
-        break;
-    case Yayinevi: cond = QStringLiteral(" (upper(YAYINEVI collate PXW_TURK) LIKE '") + t + QStringLiteral("%') ORDER BY YAYINEVI"); break;
-    case Demirbas:
-        cond = QStringLiteral(" UPPER(DEMIRBASNO collate PXW_TURK) ='") + SqlEscape(QLocale(QLocale::Turkish).toUpper(text)) + u'\'';
-        break;
-    case Isbn: cond = QStringLiteral(" (upper(ISBN collate PXW_TURK) LIKE '") + t + QStringLiteral("%')"); break;
-    case AnahtarSozcuk: cond = QStringLiteral(" (upper(KONUSU collate PXW_TURK) LIKE '%") + t + QStringLiteral("%')"); break;
-    default: return QString();
-    }
-    return baseSql() + cond;
-}
-
 BookEditWindow::BookEditWindow(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TFKDuzelt"));
@@ -90,116 +58,116 @@ BookEditWindow::BookEditWindow(QWidget *parent) : QWidget(parent)
     auto *pl = new QVBoxLayout(panel);
     pl->setContentsMargins(4, 4, 4, 4);
     pl->setSpacing(4);
-    Edit1 = new QLineEdit(QStringLiteral("Kitap Bilgileri"), panel);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setReadOnly(true);
-    Edit1->setFocusPolicy(Qt::NoFocus);
-    Edit1->setAlignment(Qt::AlignCenter);
-    Edit1->setStyleSheet(QStringLiteral("QLineEdit { background: #000080; color: white; font-weight: bold; }"));
-    pl->addWidget(Edit1);
+    m_heading = new QLineEdit(QStringLiteral("Kitap Bilgileri"), panel);
+    m_heading->setObjectName(QStringLiteral("Edit1"));
+    m_heading->setReadOnly(true);
+    m_heading->setFocusPolicy(Qt::NoFocus);
+    m_heading->setAlignment(Qt::AlignCenter);
+    m_heading->setStyleSheet(QStringLiteral("QLineEdit { background: #000080; color: white; font-weight: bold; }"));
+    pl->addWidget(m_heading);
 
-    rg1 = new QGroupBox(QStringLiteral(" Kitap  Arama Kriterleri "), panel);
-    rg1->setObjectName(QStringLiteral("rg1"));
-    auto *rl = new QVBoxLayout(rg1);
+    m_criteria = new QGroupBox(QStringLiteral(" Kitap  Arama Kriterleri "), panel);
+    m_criteria->setObjectName(QStringLiteral("rg1"));
+    auto *rl = new QVBoxLayout(m_criteria);
     rl->setSpacing(1);
-    rg1Buttons = new QButtonGroup(this);
+    m_criterionButtons = new QButtonGroup(this);
     for (int i = 0; i < kItems.size(); ++i) {
-        auto *r = new QRadioButton(kItems[i], rg1);
+        auto *r = new QRadioButton(kItems[i], m_criteria);
         r->setObjectName(QStringLiteral("rg1_%1").arg(i));
-        rg1Buttons->addButton(r, i);
+        m_criterionButtons->addButton(r, i);
         r->installEventFilter(this);
         rl->addWidget(r);
     }
-    rg1Buttons->button(0)->setChecked(true);
-    pl->addWidget(rg1);
+    m_criterionButtons->button(0)->setChecked(true);
+    pl->addWidget(m_criteria);
 
-    gb1 = new QGroupBox(QStringLiteral(" Barkod Numarası "), panel);
-    gb1->setObjectName(QStringLiteral("gb1"));
-    auto *gl = new QVBoxLayout(gb1);
-    edbul = new QLineEdit(gb1);
-    edbul->setObjectName(QStringLiteral("edbul"));
-    edbul->setStyleSheet(QStringLiteral("QLineEdit { background: yellow; font-weight: bold; }"));
-    edbul->installEventFilter(this);
-    gl->addWidget(edbul);
-    cbbul = new QComboBox(gb1);
-    cbbul->setObjectName(QStringLiteral("cbbul"));
-    cbbul->setMaxVisibleItems(15);
-    cbbul->installEventFilter(this);
-    cbbul->hide();
-    gl->addWidget(cbbul);
-    CBKAT = new QComboBox(this);
-    CBKAT->setObjectName(QStringLiteral("CBKAT"));
-    CBKAT->hide();
-    CBDOLAP = new QComboBox(this);
-    CBDOLAP->setObjectName(QStringLiteral("CBDOLAP"));
-    CBDOLAP->hide();
-    pl->addWidget(gb1);
+    m_searchBox = new QGroupBox(QStringLiteral(" Barkod Numarası "), panel);
+    m_searchBox->setObjectName(QStringLiteral("gb1"));
+    auto *gl = new QVBoxLayout(m_searchBox);
+    m_searchText = new QLineEdit(m_searchBox);
+    m_searchText->setObjectName(QStringLiteral("edbul"));
+    m_searchText->setStyleSheet(QStringLiteral("QLineEdit { background: yellow; font-weight: bold; }"));
+    m_searchText->installEventFilter(this);
+    gl->addWidget(m_searchText);
+    m_choices = new QComboBox(m_searchBox);
+    m_choices->setObjectName(QStringLiteral("cbbul"));
+    m_choices->setMaxVisibleItems(15);
+    m_choices->installEventFilter(this);
+    m_choices->hide();
+    gl->addWidget(m_choices);
+    m_categoryIds = new QComboBox(this);
+    m_categoryIds->setObjectName(QStringLiteral("CBKAT"));
+    m_categoryIds->hide();
+    m_shelfIds = new QComboBox(this);
+    m_shelfIds->setObjectName(QStringLiteral("CBDOLAP"));
+    m_shelfIds->hide();
+    pl->addWidget(m_searchBox);
 
-    bkitapbul = panelButton(panel, "bkitapbul", QStringLiteral("Kitap Kaydını &Bul"), QStringLiteral("ic_ara"));
-    bedit = panelButton(panel, "bedit", QStringLiteral("Seçili Kaydı &Düzelt"), QStringLiteral("ic_duzelt"));
-    BitBtn1 = panelButton(panel, "BitBtn1", QStringLiteral("Seçileni Sil"), QStringLiteral("ic_sil"));
-    bprint = panelButton(panel, "bprint", QStringLiteral("Üst Tabloyu Yazdır"), QStringLiteral("ic_yazdir"));
-    BitBtn6 = panelButton(panel, "BitBtn6", QStringLiteral("Tablodan Barkod Yazdır"), QStringLiteral("ic_barkod"));
-    BitBtn7 = panelButton(panel, "BitBtn7", QStringLiteral("Seçileni Sil"), QStringLiteral("ic_sil"));
-    BitBtn4 = panelButton(panel, "BitBtn4", QStringLiteral("Barkod Tablosunu Boşalt"), QStringLiteral("ic_iptal"));
-    BitBtn2 = panelButton(panel, "BitBtn2", QStringLiteral("Formu &Kapat"), QStringLiteral("ic_kapat"));
+    m_find = panelButton(panel, "bkitapbul", QStringLiteral("Kitap Kaydını &Bul"), QStringLiteral("ic_ara"));
+    m_edit = panelButton(panel, "bedit", QStringLiteral("Seçili Kaydı &Düzelt"), QStringLiteral("ic_duzelt"));
+    m_delete = panelButton(panel, "BitBtn1", QStringLiteral("Seçileni Sil"), QStringLiteral("ic_sil"));
+    m_print = panelButton(panel, "bprint", QStringLiteral("Üst Tabloyu Yazdır"), QStringLiteral("ic_yazdir"));
+    m_printLabels = panelButton(panel, "BitBtn6", QStringLiteral("Tablodan Barkod Yazdır"), QStringLiteral("ic_barkod"));
+    m_deleteLabel = panelButton(panel, "BitBtn7", QStringLiteral("Seçileni Sil"), QStringLiteral("ic_sil"));
+    m_emptyLabels = panelButton(panel, "BitBtn4", QStringLiteral("Barkod Tablosunu Boşalt"), QStringLiteral("ic_iptal"));
+    m_close = panelButton(panel, "BitBtn2", QStringLiteral("Formu &Kapat"), QStringLiteral("ic_kapat"));
     // Printing needs the report engine, which comes later.
-    bprint->setEnabled(false);
-    BitBtn6->setEnabled(false);
-    for (QPushButton *b : {bkitapbul, bedit, BitBtn1, bprint})
+    m_print->setEnabled(false);
+    m_printLabels->setEnabled(false);
+    for (QPushButton *b : {m_find, m_edit, m_delete, m_print})
         pl->addWidget(b);
     pl->addSpacing(10);
     auto *labels = new QLabel(QStringLiteral("Barkod Yazdırma Listesi"), panel);
     labels->setStyleSheet(QStringLiteral("font-weight: bold;"));
     pl->addWidget(labels);
-    for (QPushButton *b : {BitBtn6, BitBtn7, BitBtn4})
+    for (QPushButton *b : {m_printLabels, m_deleteLabel, m_emptyLabels})
         pl->addWidget(b);
     pl->addStretch();
-    pl->addWidget(BitBtn2);
+    pl->addWidget(m_close);
     lay->addWidget(panel);
 
     auto *right = new QVBoxLayout;
     right->setSpacing(0);
     lay->addLayout(right, 1);
-    DBGrid1 = new widgets::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataset(DM->QKitapp,
+    m_found = new widgets::DBGrid(this);
+    m_found->setObjectName(QStringLiteral("DBGrid1"));
+    m_found->setDataset(DM->QKitapp,
                         columns({"BARKODNO", "KITAPADI", "YAYINEVI", "YAZAR", "YAZAR2", "YAZAR3", "BASKI", "CILT",
                                  "DEMIRBASNO", "ISBN", "KONUSU", "SAYFASAY", "BASIMTRH", "FIYAT"},
                                 {120, 200, 120, 124, 120, 120, 53, 60, 120, 120, 120, 80, 90, 90},
                                 {"PARAID", "DOLAPID", "KITAP_ID", "KATEGORIID", "STOKSAY"}));
-    right->addWidget(DBGrid1, 3);
+    right->addWidget(m_found, 3);
 
     auto *mid = new QWidget(this);
     auto *ml = new QHBoxLayout(mid);
     ml->setContentsMargins(4, 4, 4, 4);
-    BitBtn3 = panelButton(mid, "BitBtn3", QStringLiteral("Barkod Yazdırma Listesine Ekle"), QStringLiteral("ic_ekle"));
-    ml->addWidget(BitBtn3);
+    m_addLabel = panelButton(mid, "BitBtn3", QStringLiteral("Barkod Yazdırma Listesine Ekle"), QStringLiteral("ic_ekle"));
+    ml->addWidget(m_addLabel);
     ml->addStretch();
     right->addWidget(mid);
-    DBGrid2 = new widgets::DBGrid(this);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setDataset(DM->TTempB,
+    m_labels = new widgets::DBGrid(this);
+    m_labels->setObjectName(QStringLiteral("DBGrid2"));
+    m_labels->setDataset(DM->TTempB,
                         columns({"BARKODNO", "KITAPADI", "YAYINEVI", "YAZAR", "YAZAR2", "YAZAR3", "BASKI", "CILT",
                                  "DEMIRBASNO", "ISBN", "KONUSU", "SAYFASAY", "BASIMTRH", "FIYAT"},
                                 {120, 146, 120, 124, 120, 120, 53, 60, 120, 120, 120, 120, 120, 120},
                                 {"SEC", "STOKSAY", "PARAID", "TEMPB_ID", "KITAP_ID", "KATEGORIID", "DOLAPID"}));
-    right->addWidget(DBGrid2, 2);
+    right->addWidget(m_labels, 2);
 
-    connect(rg1Buttons, &QButtonGroup::idClicked, this, &BookEditWindow::rg1Click);
-    connect(cbbul, &QComboBox::currentIndexChanged, this, &BookEditWindow::cbbulChange);
-    connect(bkitapbul, &QPushButton::clicked, this, &BookEditWindow::bkitapbulClick);
-    connect(bedit, &QPushButton::clicked, this, &BookEditWindow::beditClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &BookEditWindow::BitBtn1Click);
-    connect(bprint, &QPushButton::clicked, this, &BookEditWindow::bprintClick);
-    connect(BitBtn3, &QPushButton::clicked, this, &BookEditWindow::BitBtn3Click);
-    connect(BitBtn7, &QPushButton::clicked, this, &BookEditWindow::BitBtn5Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &BookEditWindow::BitBtn4Click);
-    connect(BitBtn6, &QPushButton::clicked, this, &BookEditWindow::BitBtn6Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &BookEditWindow::BitBtn2Click);
+    connect(m_criterionButtons, &QButtonGroup::idClicked, this, &BookEditWindow::criterionChosen);
+    connect(m_choices, &QComboBox::currentIndexChanged, this, &BookEditWindow::choiceChanged);
+    connect(m_find, &QPushButton::clicked, this, &BookEditWindow::findBooks);
+    connect(m_edit, &QPushButton::clicked, this, &BookEditWindow::editFoundBook);
+    connect(m_delete, &QPushButton::clicked, this, &BookEditWindow::deleteFoundBook);
+    connect(m_print, &QPushButton::clicked, this, &BookEditWindow::printFound);
+    connect(m_addLabel, &QPushButton::clicked, this, &BookEditWindow::addToLabels);
+    connect(m_deleteLabel, &QPushButton::clicked, this, &BookEditWindow::deleteLabel);
+    connect(m_emptyLabels, &QPushButton::clicked, this, &BookEditWindow::emptyLabels);
+    connect(m_printLabels, &QPushButton::clicked, this, &BookEditWindow::printLabels);
+    connect(m_close, &QPushButton::clicked, this, &BookEditWindow::closeEditWindow);
     // Enter or a double-click on a found book opens it for editing.
-    connect(DBGrid1, &widgets::DBGrid::enterPressed, this, &BookEditWindow::beditClick);
-    connect(DBGrid1, &widgets::DBGrid::rowDoubleClicked, this, &BookEditWindow::beditClick);
+    connect(m_found, &widgets::DBGrid::enterPressed, this, &BookEditWindow::editFoundBook);
+    connect(m_found, &widgets::DBGrid::rowDoubleClicked, this, &BookEditWindow::editFoundBook);
     closeOnEscape(this);
 }
 
@@ -211,21 +179,21 @@ void BookEditWindow::FormShow()
         showMaximized();
     if (!DM->TTempB->isActive())
         DM->TTempB->open();
-    edbul->setFocus();
+    m_searchText->setFocus();
 }
 
-void BookEditWindow::setRg1ItemIndex(int item)
+void BookEditWindow::setCriterion(int item)
 {
-    if (QAbstractButton *b = rg1Buttons->button(item)) {
+    if (QAbstractButton *b = m_criterionButtons->button(item)) {
         b->setChecked(true);
-        rg1Click();
+        criterionChosen();
     }
 }
 
 void BookEditWindow::fillChoices(data::Dataset *list, const QString &key, const QString &display, QComboBox *ids)
 {
-    const QSignalBlocker block(cbbul);
-    cbbul->clear();
+    const QSignalBlocker block(m_choices);
+    m_choices->clear();
     ids->clear();
     if (!list->isActive())
         list->open();
@@ -233,65 +201,63 @@ void BookEditWindow::fillChoices(data::Dataset *list, const QString &key, const 
     // Read row by row without moving the shared dataset's current row.
     const int k = list->fieldIndex(key), d = list->fieldIndex(display);
     for (int r = 0; r < list->rowCount(); ++r) {
-        cbbul->addItem(list->value(r, d).toString());
+        m_choices->addItem(list->value(r, d).toString());
         ids->addItem(list->value(r, k).toString());
     }
-    cbbul->setCurrentIndex(-1);
+    m_choices->setCurrentIndex(-1);
     ids->setCurrentIndex(-1);
 }
 
-void BookEditWindow::rg1Click()
+void BookEditWindow::criterionChosen()
 {
-    const int item = rg1ItemIndex();
-    gb1->setTitle(kCaptions.value(item));
-    if (item == Kategori || item == DolapAdi) {
-        edbul->hide();
-        cbbul->show();
-        if (item == Kategori)
-            fillChoices(DM->TKategori, QStringLiteral("KATEGORIID"), QStringLiteral("KATEGORI"), CBKAT);
+    const int item = criterion();
+    m_searchBox->setTitle(kCaptions.value(item));
+    if (item == bookq::Category || item == bookq::Shelf) {
+        m_searchText->hide();
+        m_choices->show();
+        if (item == bookq::Category)
+            fillChoices(DM->TKategori, QStringLiteral("KATEGORIID"), QStringLiteral("KATEGORI"), m_categoryIds);
         else
-            fillChoices(DM->TDolap, QStringLiteral("DOLAPID"), QStringLiteral("DOLAPADI"), CBDOLAP);
+            fillChoices(DM->TDolap, QStringLiteral("DOLAPID"), QStringLiteral("DOLAPADI"), m_shelfIds);
     } else {
-        cbbul->hide();
-        edbul->show();
-        edbul->selectAll();
+        m_choices->hide();
+        m_searchText->show();
+        m_searchText->selectAll();
     }
     // A click goes on to the search box; arrow keys stay in the criteria.
     if (!m_arrowing)
-        (edbul->isVisibleTo(this) ? static_cast<QWidget *>(edbul) : cbbul)->setFocus();
+        (m_searchText->isVisibleTo(this) ? static_cast<QWidget *>(m_searchText) : m_choices)->setFocus();
     m_arrowing = false;
 }
 
-void BookEditWindow::cbbulChange()
+void BookEditWindow::choiceChanged()
 {
-    QComboBox *ids = rg1ItemIndex() == Kategori ? CBKAT : CBDOLAP;
-    ids->setCurrentIndex(cbbul->currentIndex());
+    QComboBox *ids = criterion() == bookq::Category ? m_categoryIds : m_shelfIds;
+    ids->setCurrentIndex(m_choices->currentIndex());
 }
 
-void BookEditWindow::bkitapbulClick()
+void BookEditWindow::findBooks()
 {
-    const int item = rg1ItemIndex();
-    QString sql;
-    if (item == Kategori || item == DolapAdi) {
-        QComboBox *ids = item == Kategori ? CBKAT : CBDOLAP;
-        if (cbbul->count() == 0) {
-            msg::showMessage(item == Kategori ? QStringLiteral("Seçilebilecek kategori bulunamadı.")
+    const int item = criterion();
+    data::SqlText sql;
+    if (item == bookq::Category || item == bookq::Shelf) {
+        QComboBox *ids = item == bookq::Category ? m_categoryIds : m_shelfIds;
+        if (m_choices->count() == 0) {
+            msg::showMessage(item == bookq::Category ? QStringLiteral("Seçilebilecek kategori bulunamadı.")
                                               : QStringLiteral("Seçilebilecek dolap bulunamadı."));
             return;
         }
         // No line chosen yet: the first line is meant.
-        if (cbbul->currentIndex() < 0)
-            cbbul->setCurrentIndex(0);
-        sql = baseSql() + (item == Kategori ? QStringLiteral(" KATEGORIID =") : QStringLiteral(" DOLAPID ="))
-            + QString::number(ids->itemText(ids->currentIndex()).toInt());
+        if (m_choices->currentIndex() < 0)
+            m_choices->setCurrentIndex(0);
+        sql = bookq::findBooks(bookq::Finder::EditWindow, item, QString(), ids->itemText(ids->currentIndex()).toInt());
     } else {
-        sql = searchSql(item, edbul->text());
+        sql = bookq::findBooks(bookq::Finder::EditWindow, item, m_searchText->text());
     }
     data::Dataset *q = DM->QKitapp;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        q->close();
-        q->setSql(sql);
+        data::apply(sql, q);
         q->open();
         q->fetchAll();
     } catch (...) {
@@ -303,24 +269,24 @@ void BookEditWindow::bkitapbulClick()
 
 bool BookEditWindow::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::KeyPress && rg1Buttons->buttons().contains(qobject_cast<QAbstractButton *>(o))) {
+    if (e->type() == QEvent::KeyPress && m_criterionButtons->buttons().contains(qobject_cast<QAbstractButton *>(o))) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         m_arrowing = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
         return false;
     }
-    if ((o == edbul || o == cbbul) && e->type() == QEvent::KeyPress) {
+    if ((o == m_searchText || o == m_choices) && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            bkitapbulClick();
-            if (o == edbul)
-                edbul->selectAll();   // the next scan or search replaces the text
+            findBooks();
+            if (o == m_searchText)
+                m_searchText->selectAll();   // the next scan or search replaces the text
             return true;
         }
     }
     return QWidget::eventFilter(o, e);
 }
 
-void BookEditWindow::beditClick()
+void BookEditWindow::editFoundBook()
 {
     data::Dataset *books = DM->TKitap;
     data::Dataset *found = DM->QKitapp;
@@ -337,14 +303,11 @@ void BookEditWindow::beditClick()
         msg::showMessage(QStringLiteral("Bu kitap Kitap Listesinde bulunamadı; kategori, dolap veya para birimi kaydı eksik olabilir."));
         return;
     }
-    BookEntryWindow::rememberedDemirbas = found->field(QStringLiteral("DEMIRBASNO")).toString();
-    BookEntryWindow::rememberedBarcode = found->field(QStringLiteral("BARKODNO")).toString();
-    BookEntryWindow::mode = 2;
-    BookEntryWindow::modeTitle = QStringLiteral("Kitap Bilgilerini Düzeltme");
-    refwin::openWindowAboveModal<BookEntryWindow>(false);
+    BookEntryWindow::open(BookEntryWindow::editing(found->field(QStringLiteral("BARKODNO")).toString(),
+                                                   found->field(QStringLiteral("DEMIRBASNO")).toString()));
 }
 
-void BookEditWindow::BitBtn1Click()
+void BookEditWindow::deleteFoundBook()
 {
     data::Dataset *found = DM->QKitapp;
     if (!found->isActive()) {
@@ -391,12 +354,12 @@ void BookEditWindow::BitBtn1Click()
     }
 }
 
-void BookEditWindow::bprintClick()
+void BookEditWindow::printFound()
 {
     // Prints the found list once the report engine exists; disabled until then.
 }
 
-void BookEditWindow::BitBtn3Click()
+void BookEditWindow::addToLabels()
 {
     data::Dataset *found = DM->QKitapp;
     if (!found->isActive() || found->recNo() < 0) {
@@ -418,14 +381,14 @@ void BookEditWindow::BitBtn3Click()
     }
 }
 
-void BookEditWindow::BitBtn5Click()
+void BookEditWindow::deleteLabel()
 {
     data::Dataset *labels = DM->TTempB;
     if (labels->isActive() && labels->recNo() >= 0)
         labels->remove();
 }
 
-void BookEditWindow::BitBtn4Click()
+void BookEditWindow::emptyLabels()
 {
     if (!msg::question(QStringLiteral("Tüm Geçici barkod tablosunu boşaltmak istediğinize emin misiniz?"), QStringLiteral("Soru")))
         return;
@@ -434,9 +397,9 @@ void BookEditWindow::BitBtn4Click()
     DM->TTempB->open();
 }
 
-void BookEditWindow::BitBtn6Click()
+void BookEditWindow::printLabels()
 {
     // Prints the label list once the report engine exists; disabled until then.
 }
 
-void BookEditWindow::BitBtn2Click() { refwin::closeWindow(this); }
+void BookEditWindow::closeEditWindow() { refwin::closeWindow(this); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "BookQueries.h"
 #include "widgets/DBGrid.h"
 #include <QButtonGroup>
 #include <QComboBox>
@@ -13,38 +14,25 @@
 class BookEditWindow : public QWidget {
     Q_OBJECT
 public:
-    // The criteria of rg1, in order.
-    enum Criterion { Barkod, KitapAdi, Yazar, Yayinevi, Demirbas, Isbn, AnahtarSozcuk, Kategori, DolapAdi };
-
     explicit BookEditWindow(QWidget *parent = nullptr);
     QSize sizeHint() const override { return {1100, 600}; }
     void FormShow();
 
-    static QString baseSql();
-    // The whole search statement for a text criterion (Barkod … AnahtarSozcuk).
-    static QString searchSql(int criterion, const QString &text);
+    void criterionChosen();
+    void choiceChanged();
+    void findBooks();         // "Kitap Kaydını Bul", Enter in the search box
+    void editFoundBook();     // "Seçili Kaydı Düzelt"
+    void deleteFoundBook();   // "Seçileni Sil" under the criteria
+    void printFound();
+    void addToLabels();       // the found book into the label list
+    void deleteLabel();       // "Seçileni Sil" of the label list
+    void emptyLabels();
+    void printLabels();
+    void closeEditWindow();
 
-    void rg1Click();
-    void cbbulChange();
-    void bkitapbulClick();
-    void beditClick();
-    void BitBtn1Click();   // delete the found book
-    void bprintClick();
-    void BitBtn3Click();   // add the found book to the label list
-    void BitBtn5Click();   // delete the selected label row ("Seçileni Sil" of the label list)
-    void BitBtn4Click();   // empty the label list
-    void BitBtn6Click();
-    void BitBtn2Click();   // close
-
-    int rg1ItemIndex() const { return rg1Buttons->checkedId(); }
-    void setRg1ItemIndex(int item);
-
-    QLineEdit *Edit1, *edbul;
-    QGroupBox *rg1, *gb1;
-    QButtonGroup *rg1Buttons;
-    QComboBox *cbbul, *CBKAT, *CBDOLAP;
-    QPushButton *bkitapbul, *bedit, *BitBtn1, *bprint, *BitBtn6, *BitBtn7, *BitBtn4, *BitBtn2, *BitBtn3;
-    widgets::DBGrid *DBGrid1, *DBGrid2;
+    // The chosen criterion (bookq::Criterion).
+    int criterion() const { return m_criterionButtons->checkedId(); }
+    void setCriterion(int item);
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -52,4 +40,11 @@ protected:
 private:
     bool m_arrowing = false;
     void fillChoices(data::Dataset *list, const QString &key, const QString &display, QComboBox *ids);
+
+    QLineEdit *m_heading, *m_searchText;
+    QGroupBox *m_criteria, *m_searchBox;
+    QButtonGroup *m_criterionButtons;
+    QComboBox *m_choices, *m_categoryIds, *m_shelfIds;
+    QPushButton *m_find, *m_edit, *m_delete, *m_print, *m_printLabels, *m_deleteLabel, *m_emptyLabels, *m_close, *m_addLabel;
+    widgets::DBGrid *m_found, *m_labels;
 };

@@ -1,4 +1,5 @@
 #include "BookEntryWindow.h"
+#include "BookQueries.h"
 #include "Pickers.h"
 #include "ReferenceCommon.h"
 #include "common/Barcode.h"
@@ -7,6 +8,7 @@
 #include "common/Text.h"
 #include "data/TDM.h"
 #include "shell/ListHabits.h"
+#include "shell/WindowRule.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -17,29 +19,46 @@
 
 namespace {
 
-const QString kSimilarBase = QStringLiteral("SELECT * FROM KITAP WHERE (upper(KITAPADI collate PXW_TURK) LIKE '");
-
 // The fields a double-click copies from a found book; never the id or the barcode.
 const char *const kCopied[] = {"KITAPADI", "DOLAPID",  "KATEGORIID", "ISBN",  "YAYINEVI", "SAYFASAY",
                                "FIYAT",    "YAZAR",    "YAZAR2",     "YAZAR3", "PARAID",   "CILT",
                                "BASKI",    "KONUSU",   "DEMIRBASNO", "BASIMTRH", "STOKSAY"};
 }
 
-BookEntryWindow::BookEntryWindow(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+BookEntryWindow::Opening BookEntryWindow::adding(const QString &barcode, const QString &inventoryNo)
+{
+    return {widgets::EntryMode::adding(QStringLiteral("Yeni Kitap Ekleme")), barcode, inventoryNo};
+}
+
+BookEntryWindow::Opening BookEntryWindow::editing(const QString &barcode, const QString &inventoryNo)
+{
+    return {widgets::EntryMode::edit(QStringLiteral("Kitap Bilgilerini Düzeltme")), barcode, inventoryNo};
+}
+
+BookEntryWindow *BookEntryWindow::open(const Opening &opening)
+{
+    const bool modal = QApplication::activeModalWidget() != nullptr;
+    BookEntryWindow *w = openWindow<BookEntryWindow>(false, opening);
+    if (modal)
+        refwin::liftAboveModal(w);
+    return w;
+}
+
+BookEntryWindow::BookEntryWindow(const Opening &opening, QWidget *parent)
+    : widgets::EntryWindow(DM->TKitap, opening.mode, parent),
+      m_rememberedBarcode(opening.barcode),
+      m_rememberedInventoryNo(opening.inventoryNo)
 {
     setObjectName(QStringLiteral("TfrmKitapEkle"));
     initDavrikResources();
     setObjectName(QStringLiteral("frmKitapEkle"));
-    setWindowTitle(QStringLiteral("Yeni Kitap"));
     data::Dataset *ds = DM->TKitap;
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 6);
     lay->setSpacing(4);
 
-    Baslik = addEntryHeader(this, lay, QStringLiteral(":/img/tb_kitap.svg"), modeTitle);
+    setHeader(addEntryHeader(this, lay, QStringLiteral(":/img/tb_kitap.svg"), opening.mode.title));
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(8, 0, 8, 0);
@@ -74,164 +93,143 @@ BookEntryWindow::BookEntryWindow(QWidget *parent)
         return c;
     };
 
-    DBEdit1 = new widgets::DBEdit(this);
-    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
-    DBEdit1->bind(ds, QStringLiteral("BARKODNO"));
+    m_barcode = new widgets::DBEdit(this);
+    m_barcode->setObjectName(QStringLiteral("DBEdit1"));
+    m_barcode->bind(ds, QStringLiteral("BARKODNO"));
     {
         auto *note = new QLabel(QStringLiteral("Otomatik Verilir."), this);
         note->setStyleSheet(QStringLiteral("color: #800000;"));
         auto *bl = new QHBoxLayout;
         bl->setSpacing(4);
-        bl->addWidget(DBEdit1, 1);
+        bl->addWidget(m_barcode, 1);
         bl->addWidget(note);
         grid->addWidget(new QLabel(QStringLiteral("Barkod No"), this), row, 0);
         grid->addLayout(bl, row++, 1, 1, 2);
     }
-    DBEdit2 = edit("DBEdit2", QStringLiteral("Kitap Adı"), QStringLiteral("KITAPADI"));
-    DBEdit3 = edit("DBEdit3", QStringLiteral("Demirbaş No"), QStringLiteral("DEMIRBASNO"));
-    DBLookupComboBox1 = lookup("DBLookupComboBox1", QStringLiteral("Dolap Adı"), QStringLiteral("DOLAPID"), DM->TDolap,
-                               QStringLiteral("DOLAPID"), QStringLiteral("DOLAPADI"), &BitBtn2, "BitBtn2");
-    DBEdit5 = edit("DBEdit5", QStringLiteral("Yayınevi"), QStringLiteral("YAYINEVI"));
-    DBEdit6 = edit("DBEdit6", QStringLiteral("Yazar (1)"), QStringLiteral("YAZAR"));
-    DBEdit7 = edit("DBEdit7", QStringLiteral("Yazar (2)"), QStringLiteral("YAZAR2"));
-    DBEdit8 = edit("DBEdit8", QStringLiteral("Yazar (3)"), QStringLiteral("YAZAR3"));
-    DBEdit9 = edit("DBEdit9", QStringLiteral("Stok Sayısı"), QStringLiteral("STOKSAY"));
-    DBLookupComboBox2 = lookup("DBLookupComboBox2", QStringLiteral("Kategorisi"), QStringLiteral("KATEGORIID"),
-                               DM->TKategori, QStringLiteral("KATEGORIID"), QStringLiteral("KATEGORI"), &BitBtn3, "BitBtn3");
-    DBLookupComboBox2->setMaxVisibleItems(12);
-    DBEdit11 = edit("DBEdit11", QStringLiteral("Basım Tarihi"), QStringLiteral("BASIMTRH"));
-    DBEdit12 = edit("DBEdit12", QStringLiteral("Sayfa Sayısı"), QStringLiteral("SAYFASAY"));
-    DBEdit13 = edit("DBEdit13", QStringLiteral("Cilt No"), QStringLiteral("CILT"));
-    DBEdit14 = edit("DBEdit14", QStringLiteral("Baskısı"), QStringLiteral("BASKI"));
-    DBEdit15 = edit("DBEdit15", QStringLiteral("ISBN Numarası"), QStringLiteral("ISBN"));
+    m_title = edit("DBEdit2", QStringLiteral("Kitap Adı"), QStringLiteral("KITAPADI"));
+    m_inventoryNo = edit("DBEdit3", QStringLiteral("Demirbaş No"), QStringLiteral("DEMIRBASNO"));
+    m_shelf = lookup("DBLookupComboBox1", QStringLiteral("Dolap Adı"), QStringLiteral("DOLAPID"), DM->TDolap,
+                               QStringLiteral("DOLAPID"), QStringLiteral("DOLAPADI"), &m_pickShelf, "BitBtn2");
+    m_publisher = edit("DBEdit5", QStringLiteral("Yayınevi"), QStringLiteral("YAYINEVI"));
+    m_author1 = edit("DBEdit6", QStringLiteral("Yazar (1)"), QStringLiteral("YAZAR"));
+    m_author2 = edit("DBEdit7", QStringLiteral("Yazar (2)"), QStringLiteral("YAZAR2"));
+    m_author3 = edit("DBEdit8", QStringLiteral("Yazar (3)"), QStringLiteral("YAZAR3"));
+    m_stock = edit("DBEdit9", QStringLiteral("Stok Sayısı"), QStringLiteral("STOKSAY"));
+    m_category = lookup("DBLookupComboBox2", QStringLiteral("Kategorisi"), QStringLiteral("KATEGORIID"),
+                               DM->TKategori, QStringLiteral("KATEGORIID"), QStringLiteral("KATEGORI"), &m_pickCategory, "BitBtn3");
+    m_category->setMaxVisibleItems(12);
+    m_printDate = edit("DBEdit11", QStringLiteral("Basım Tarihi"), QStringLiteral("BASIMTRH"));
+    m_pages = edit("DBEdit12", QStringLiteral("Sayfa Sayısı"), QStringLiteral("SAYFASAY"));
+    m_volume = edit("DBEdit13", QStringLiteral("Cilt No"), QStringLiteral("CILT"));
+    m_edition = edit("DBEdit14", QStringLiteral("Baskısı"), QStringLiteral("BASKI"));
+    m_isbn = edit("DBEdit15", QStringLiteral("ISBN Numarası"), QStringLiteral("ISBN"));
     {
-        DBEdit16 = new widgets::DBEdit(this);
-        DBEdit16->setObjectName(QStringLiteral("DBEdit16"));
-        DBEdit16->bind(ds, QStringLiteral("FIYAT"));
-        DBLookupComboBox3 = new widgets::DBLookupComboBox(this);
-        DBLookupComboBox3->setObjectName(QStringLiteral("DBLookupComboBox3"));
-        DBLookupComboBox3->bind(ds, QStringLiteral("PARAID"), DM->TPara, QStringLiteral("PARA_ID"), QStringLiteral("PARA_KISA"));
-        DBLookupComboBox3->setFixedWidth(70);
-        BitBtn4 = new QToolButton(this);
-        BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-        BitBtn4->setText(QStringLiteral("..."));
-        BitBtn4->setFocusPolicy(Qt::NoFocus);
+        m_price = new widgets::DBEdit(this);
+        m_price->setObjectName(QStringLiteral("DBEdit16"));
+        m_price->bind(ds, QStringLiteral("FIYAT"));
+        m_currency = new widgets::DBLookupComboBox(this);
+        m_currency->setObjectName(QStringLiteral("DBLookupComboBox3"));
+        m_currency->bind(ds, QStringLiteral("PARAID"), DM->TPara, QStringLiteral("PARA_ID"), QStringLiteral("PARA_KISA"));
+        m_currency->setFixedWidth(70);
+        m_pickCurrency = new QToolButton(this);
+        m_pickCurrency->setObjectName(QStringLiteral("BitBtn4"));
+        m_pickCurrency->setText(QStringLiteral("..."));
+        m_pickCurrency->setFocusPolicy(Qt::NoFocus);
         auto *pl = new QHBoxLayout;
         pl->setSpacing(4);
-        pl->addWidget(DBEdit16, 1);
-        pl->addWidget(DBLookupComboBox3);
+        pl->addWidget(m_price, 1);
+        pl->addWidget(m_currency);
         grid->addWidget(new QLabel(QStringLiteral("Fiyatı"), this), row, 0);
         grid->addLayout(pl, row, 1);
-        grid->addWidget(BitBtn4, row++, 2);
+        grid->addWidget(m_pickCurrency, row++, 2);
     }
-    DBEdit18 = edit("DBEdit18", QStringLiteral("Anahtar Sözcükler"), QStringLiteral("KONUSU"));
+    m_keywords = edit("DBEdit18", QStringLiteral("Anahtar Sözcükler"), QStringLiteral("KONUSU"));
     grid->setColumnStretch(1, 1);
 
     auto *left = new QVBoxLayout;
     left->setSpacing(4);
     left->addLayout(grid);
-    ckbarkod = new QCheckBox(QStringLiteral("Boş geçilirse otomatik barkod ver."), this);
-    ckbarkod->setObjectName(QStringLiteral("ckbarkod"));
-    ckbarkod->setChecked(true);
-    QHBoxLayout *buttons = saveCancelRow(this, BitBtn1, QStringLiteral("BitBtn1"), Biptal);
-    buttons->insertWidget(0, ckbarkod);
+    m_autoBarcode = new QCheckBox(QStringLiteral("Boş geçilirse otomatik barkod ver."), this);
+    m_autoBarcode->setObjectName(QStringLiteral("ckbarkod"));
+    m_autoBarcode->setChecked(true);
+    QHBoxLayout *buttons = saveCancelRow(this, m_save, QStringLiteral("BitBtn1"), m_cancel);
+    buttons->insertWidget(0, m_autoBarcode);
     left->addLayout(buttons);
     body->addLayout(left, 3);
 
-    DBGrid1 = new widgets::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataset(DM->QKSor, {{QStringLiteral("KITAPADI"), QStringLiteral("Kitap Adı"), 180}});
-    DBGrid1->setFocusPolicy(Qt::ClickFocus);
-    DBGrid1->setToolTip(QStringLiteral("Çift tıklanan kitabın bilgileri yeni kayda kopyalanır (barkod hariç)."));
-    body->addWidget(DBGrid1, 2);
+    m_similarTitles = new widgets::DBGrid(this);
+    m_similarTitles->setObjectName(QStringLiteral("DBGrid1"));
+    m_similarTitles->setDataset(DM->QKSor, {{QStringLiteral("KITAPADI"), QStringLiteral("Kitap Adı"), 180}});
+    m_similarTitles->setFocusPolicy(Qt::ClickFocus);
+    m_similarTitles->setToolTip(QStringLiteral("Çift tıklanan kitabın bilgileri yeni kayda kopyalanır (barkod hariç)."));
+    body->addWidget(m_similarTitles, 2);
 
-    QWidget *order[] = {DBEdit1,  DBEdit2,  DBEdit3,  DBLookupComboBox1, DBEdit5,  DBEdit6,
-                        DBEdit7,  DBEdit8,  DBEdit9,  DBLookupComboBox2, DBEdit11, DBEdit12,
-                        DBEdit13, DBEdit14, DBEdit15, DBEdit16,          DBLookupComboBox3, DBEdit18,
-                        BitBtn1,  Biptal,   ckbarkod};
+    QWidget *order[] = {m_barcode, m_title,    m_inventoryNo, m_shelf,     m_publisher, m_author1, m_author2,
+                        m_author3, m_stock,    m_category,    m_printDate, m_pages,     m_volume,  m_edition,
+                        m_isbn,    m_price,    m_currency,    m_keywords,  m_save,      m_cancel,  m_autoBarcode};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    connect(DBEdit2, &QLineEdit::textEdited, this, &BookEntryWindow::DBEdit2Change);
-    connect(DBGrid1, &widgets::DBGrid::rowDoubleClicked, this, [this] {
-        DBGrid1DblClick();
+    connect(m_title, &QLineEdit::textEdited, this, &BookEntryWindow::searchSimilarTitles);
+    connect(m_similarTitles, &widgets::DBGrid::rowDoubleClicked, this, [this] {
+        copyFoundBook();
         focusInventoryNumber();
     });
-    connect(BitBtn1, &QPushButton::clicked, this, &BookEntryWindow::BitBtn1Click);
-    connect(Biptal, &QPushButton::clicked, this, &BookEntryWindow::BiptalClick);
-    connect(BitBtn2, &QToolButton::clicked, this, &BookEntryWindow::BitBtn2Click);
-    connect(BitBtn3, &QToolButton::clicked, this, &BookEntryWindow::BitBtn3Click);
-    connect(BitBtn4, &QToolButton::clicked, this, &BookEntryWindow::BitBtn4Click);
-    enterMovesFocus(this, Biptal);
+    connect(m_save, &QPushButton::clicked, this, &BookEntryWindow::save);
+    connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_pickShelf, &QToolButton::clicked, this, [] { openShelfList(); });
+    connect(m_pickCategory, &QToolButton::clicked, this, [] { openCategoryList(); });
+    connect(m_pickCurrency, &QToolButton::clicked, this, [] { openCurrencyList(); });
+    enterMovesFocus(this, m_cancel);
     // Seen before the Enter habit above (filters installed later run first): Down in the
     // title goes to the similar titles, Enter there copies the book.
     qApp->installEventFilter(this);
     auto *save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    connect(save, &QShortcut::activated, BitBtn1, &QPushButton::click);
-    BitBtn1->setToolTip(QStringLiteral("Kaydet (Ctrl+S)"));
+    connect(save, &QShortcut::activated, m_save, &QPushButton::click);
+    m_save->setToolTip(QStringLiteral("Kaydet (Ctrl+S)"));
     setFixedSize(605, 428);
     refwin::centerOnScreen(this);
 
+    setFirstBox(m_barcode);   // the first tab stop
     // The category picker moves the focus on to the publication date.
-    bookPublicationDateBox() = DBEdit11;
+    bookPublicationDateBox() = m_printDate;
 }
 
-BookEntryWindow::~BookEntryWindow()
-{
-    if (DM && DM->TKitap->isEditing())
-        DM->TKitap->cancel();
-}
-
-void BookEntryWindow::FormShow()
-{
-    m_mode = mode;
-    m_barcode = rememberedBarcode;
-    m_demirbas = rememberedDemirbas;
-    setWindowTitle(modeTitle);
-    Baslik->setText(modeTitle);
-    if (m_mode == 1)
-        DM->TKitap->append();   // the new id is drawn now
-    else
-        DM->TKitap->edit();
-    DBEdit1->setFocus();   // the first tab stop
-}
-
-void BookEntryWindow::DBEdit2Change()
+void BookEntryWindow::searchSimilarTitles()
 {
     // Only the operator's own typing in a new book searches (textEdited): a copy or
     // any other change made by the program does not.
-    if (m_mode != 1 || copying)
+    if (!isAdding() || m_copying)
         return;
     data::Dataset *q = DM->QKSor;
-    q->close();
-    q->setSql(kSimilarBase + SqlEscape(TurkishUpper(DBEdit2->text())) + QStringLiteral("%')"));
+    data::apply(bookq::similarTitles(m_title->text()), q);
     q->open();   // the grid fetches the rest as it scrolls
 }
 
-void BookEntryWindow::DBGrid1DblClick()
+void BookEntryWindow::copyFoundBook()
 {
     data::Dataset *q = DM->QKSor;
     data::Dataset *ds = DM->TKitap;
     // A closed or empty list, or no row being entered: nothing to copy, nothing overwritten.
     if (!q->isActive() || q->recNo() < 0 || !ds->isEditing())
         return;
-    copying = true;
+    m_copying = true;
     try {
         for (const char *name : kCopied) {
             const QString field = QString::fromLatin1(name);
             ds->setField(field, q->field(field));
         }
     } catch (...) {
-        copying = false;
+        m_copying = false;
         throw;
     }
-    copying = false;
+    m_copying = false;
 }
 
 QString BookEntryWindow::categoryName(const QVariant &id) const
 {
-    const int i = DBLookupComboBox2->findData(id);
-    return i >= 0 ? DBLookupComboBox2->itemText(i) : QString();
+    const int i = m_category->findData(id);
+    return i >= 0 ? m_category->itemText(i) : QString();
 }
 
 // True (after its warning) when the box holds a number another stored book has. In edit
@@ -240,46 +238,46 @@ QString BookEntryWindow::categoryName(const QVariant &id) const
 bool BookEntryWindow::numberTaken(data::Command *test, const QString &param, const QString &field, const QString &remembered)
 {
     const QString value = DM->TKitap->field(field).toString();
-    if (value.isEmpty() || (m_mode == 2 && value == remembered))
+    if (value.isEmpty() || (!isAdding() && value == remembered))
         return false;
     test->setParam(param, value);
     test->execute();
     return test->found();
 }
 
-void BookEntryWindow::BitBtn1Click()
+void BookEntryWindow::save()
 {
     data::Dataset *ds = DM->TKitap;
     if (!ds->isEditing()) {
         close();
         return;
     }
-    if (numberTaken(DM->QBarkod, QStringLiteral("BARKODNO"), QStringLiteral("BARKODNO"), m_barcode)) {
+    if (numberTaken(DM->QBarkod, QStringLiteral("BARKODNO"), QStringLiteral("BARKODNO"), m_rememberedBarcode)) {
         msg::warning(QStringLiteral("Bu barkod numarası önceden verilmiş, farklı bir numara vermeniz önerilir."), QStringLiteral("Uyarı"));
-        DBEdit1->setFocus();
+        m_barcode->setFocus();
         return;
     }
-    if (numberTaken(DM->QDemirbasno, QStringLiteral("DEMIRBASNO"), QStringLiteral("DEMIRBASNO"), m_demirbas)) {
+    if (numberTaken(DM->QDemirbasno, QStringLiteral("DEMIRBASNO"), QStringLiteral("DEMIRBASNO"), m_rememberedInventoryNo)) {
         msg::warning(QStringLiteral("Bu Demirbaş numarası önceden verilmiş, farklı bir numara veriniz!"), QStringLiteral("Uyarı"));
-        DBEdit3->setFocus();
+        m_inventoryNo->setFocus();
         return;
     }
     if (ds->field(QStringLiteral("KITAPADI")).toString().trimmed().isEmpty()) {
         msg::information(QStringLiteral("Lütfen KİTAP ADI alanını doldurunuz!  "), QStringLiteral("Eksik Bilgi Girişi"));
-        DBEdit2->setFocus();
+        m_title->setFocus();
         return;
     }
     const QVariant category = ds->field(QStringLiteral("KATEGORIID"));
     if (category.isNull()) {
         msg::information(QStringLiteral("Lütfen Kategori alanını doldurunuz!  "), QStringLiteral("Eksik Bilgi Girişi"));
-        DBLookupComboBox2->setFocus();
+        m_category->setFocus();
         return;
     }
 
     // The automatic barcode is worked out before anything is written into the row, so a
     // refusal leaves the operator's input exactly as it was.
     QString barcode;
-    if (ds->field(QStringLiteral("BARKODNO")).toString().isEmpty() && ckbarkod->isChecked()) {
+    if (ds->field(QStringLiteral("BARKODNO")).toString().isEmpty() && m_autoBarcode->isChecked()) {
         data::Dataset *k = DM->qKODBUL;
         k->close();
         k->setParam(QStringLiteral("KATEGORIID"), category);
@@ -291,7 +289,7 @@ void BookEntryWindow::BitBtn1Click()
                                         "Kategori kodunu yalnızca rakamlarla düzeltiniz veya barkod numarasını elle giriniz.")
                              .arg(categoryName(category), code),
                          QStringLiteral("Uyarı"));
-            DBEdit1->setFocus();
+            m_barcode->setFocus();
             return;
         }
         barcode = BarcodeNumber(code, ds->field(QStringLiteral("KITAP_ID")).toLongLong());
@@ -311,9 +309,9 @@ void BookEntryWindow::BitBtn1Click()
         const int i = box->findData(ds->field(key));
         ds->setField(field, i >= 0 ? QVariant(box->itemText(i)) : QVariant());
     };
-    shown(QStringLiteral("DOLAPADI"), DBLookupComboBox1, QStringLiteral("DOLAPID"));
-    shown(QStringLiteral("KATEGORI"), DBLookupComboBox2, QStringLiteral("KATEGORIID"));
-    shown(QStringLiteral("PARA_KISA"), DBLookupComboBox3, QStringLiteral("PARAID"));
+    shown(QStringLiteral("DOLAPADI"), m_shelf, QStringLiteral("DOLAPID"));
+    shown(QStringLiteral("KATEGORI"), m_category, QStringLiteral("KATEGORIID"));
+    shown(QStringLiteral("PARA_KISA"), m_currency, QStringLiteral("PARAID"));
     if (!refwin::postEntry(ds, this))
         return;
     emit bookSaved();
@@ -323,8 +321,8 @@ void BookEntryWindow::BitBtn1Click()
 // A copy is mostly a further copy of the same title: its own inventory number comes next.
 void BookEntryWindow::focusInventoryNumber()
 {
-    DBEdit3->setFocus();
-    DBEdit3->selectAll();
+    m_inventoryNo->setFocus();
+    m_inventoryNo->selectAll();
 }
 
 bool BookEntryWindow::eventFilter(QObject *o, QEvent *e)
@@ -333,34 +331,21 @@ bool BookEntryWindow::eventFilter(QObject *o, QEvent *e)
         return false;
     auto *k = static_cast<QKeyEvent *>(e);
     const int key = k->key();
-    if (o == DBEdit2 && k->text() == QLatin1String("'")) {
-        DBEdit2->insert(QStringLiteral(" "));   // an apostrophe typed into the title becomes a blank
+    if (o == m_title && k->text() == QLatin1String("'")) {
+        m_title->insert(QStringLiteral(" "));   // an apostrophe typed into the title becomes a blank
         return true;
     }
-    if (o == DBEdit2 && key == Qt::Key_Down && DM->QKSor->isActive() && DM->QKSor->rowCount() > 0) {
-        DBGrid1->setFocus();
+    if (o == m_title && key == Qt::Key_Down && DM->QKSor->isActive() && DM->QKSor->rowCount() > 0) {
+        m_similarTitles->setFocus();
         return true;
     }
-    if ((o == DBGrid1 || o == DBGrid1->viewport()) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        DBGrid1DblClick();
+    if ((o == m_similarTitles || o == m_similarTitles->viewport()) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        copyFoundBook();
         focusInventoryNumber();
         return true;
     }
     return false;
 }
 
-void BookEntryWindow::BiptalClick() { close(); }
 
-void BookEntryWindow::BitBtn2Click() { openShelfList(); }
 
-void BookEntryWindow::BitBtn3Click() { openCategoryList(); }
-
-void BookEntryWindow::BitBtn4Click() { openCurrencyList(); }
-
-void BookEntryWindow::closeEvent(QCloseEvent *e)
-{
-    // A new row is dropped and an edited one returns to its stored values.
-    if (DM->TKitap->isEditing())
-        DM->TKitap->cancel();
-    QWidget::closeEvent(e);
-}

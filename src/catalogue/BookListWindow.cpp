@@ -2,6 +2,7 @@
 #include "ReferenceCommon.h"
 #include "BookEditWindow.h"
 #include "BookEntryWindow.h"
+#include "BookQueries.h"
 #include "common/Barcode.h"
 #include "common/Messages.h"
 #include "common/Text.h"
@@ -14,13 +15,6 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
-QString BookListWindow::sortBaseSql()
-{
-    return QStringLiteral("SELECT K.BARKODNO, K.PARAID, K.BASIMTRH, K.BASKI, K.CILT, K.DEMIRBASNO, K.DOLAPID, K.FIYAT, K.ISBN, K.KATEGORIID, K.KITAPADI, KA.KATEGORI, D.DOLAPADI,")
-         + QStringLiteral(" K.KITAP_ID, K.KONUSU,  K.SAYFASAY, K.STOKSAY, K.YAYINEVI, K.YAZAR, K.YAZAR2, K.YAZAR3, P.PARA_KISA ")
-         + QStringLiteral(" FROM KITAP K, KATEGORI KA, DOLAP D,  PARA P  WHERE K.KATEGORIID=KA.KATEGORIID AND D.DOLAPID=K.DOLAPID AND P.PARA_ID=K.PARAID ");
-}
-
 BookListWindow::BookListWindow(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TfrmKListe"));
@@ -29,17 +23,17 @@ BookListWindow::BookListWindow(QWidget *parent) : QWidget(parent)
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
 
-    DBGrid1 = new widgets::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    QFont bold = DBGrid1->font();
+    m_books = new widgets::DBGrid(this);
+    m_books->setObjectName(QStringLiteral("DBGrid1"));
+    QFont bold = m_books->font();
     bold.setBold(true);
-    DBGrid1->setFont(bold);
+    m_books->setFont(bold);
     const auto centred = Qt::AlignCenter;
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     const auto hidden = [left](const char *f, const QString &title = QString()) {
         return widgets::GridColumn{QString::fromLatin1(f), title, 0, left, false};
     };
-    DBGrid1->setDataset(DM->TKitap, {hidden("KITAP_ID"), hidden("DOLAPID"), hidden("KATEGORIID"),
+    m_books->setDataset(DM->TKitap, {hidden("KITAP_ID"), hidden("DOLAPID"), hidden("KATEGORIID"),
                                      {QStringLiteral("BARKODNO"), QStringLiteral("Barkod No"), 120, centred},
                                      {QStringLiteral("KITAPADI"), QStringLiteral("Kitap Adı"), 151},
                                      {QStringLiteral("CILT"), QStringLiteral("Cilt"), 48, centred},
@@ -58,40 +52,40 @@ BookListWindow::BookListWindow(QWidget *parent) : QWidget(parent)
                                      {QStringLiteral("STOKSAY"), QStringLiteral("Stok Sayısı"), 120},
                                      {QStringLiteral("FIYAT"), QStringLiteral("Fiyat"), 120},
                                      {QStringLiteral("PARA_KISA"), QStringLiteral("P.Birim"), 120}});
-    lay->addWidget(DBGrid1, 1);
+    lay->addWidget(m_books, 1);
 
-    spEkle = refwin::barButton(this, QStringLiteral("spEkle"), QStringLiteral("Ekle"), QStringLiteral("ic_ekle"), QStringLiteral("Kitap Ekle (F2)"));
-    spSil = refwin::barButton(this, QStringLiteral("spSil"), QStringLiteral("Sil"), QStringLiteral("ic_sil"), QStringLiteral("Kitabı Sil (F3)"));
-    spDuzelt = refwin::barButton(this, QStringLiteral("spDuzelt"), QStringLiteral("Düzelt"), QStringLiteral("ic_duzelt"), QStringLiteral("Kitabı Düzelt (F4)"));
-    spIlk = refwin::barButton(this, QStringLiteral("spIlk"), QStringLiteral("İlk Kitap"), QStringLiteral("ic_ilk"), QStringLiteral("F9"));
-    spSon = refwin::barButton(this, QStringLiteral("spSon"), QStringLiteral("Son Kitap"), QStringLiteral("ic_son"), QStringLiteral("F10"));
-    SpeedButton2 = refwin::barButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("Bul &Düzelt && Barkodlama"), QStringLiteral("ic_ara"));
-    spbarkod = refwin::barButton(this, QStringLiteral("spbarkod"), QStringLiteral("Barkod Numarala"), QStringLiteral("ic_barkod"),
+    m_add = refwin::barButton(this, QStringLiteral("spEkle"), QStringLiteral("Ekle"), QStringLiteral("ic_ekle"), QStringLiteral("Kitap Ekle (F2)"));
+    m_delete = refwin::barButton(this, QStringLiteral("spSil"), QStringLiteral("Sil"), QStringLiteral("ic_sil"), QStringLiteral("Kitabı Sil (F3)"));
+    m_edit = refwin::barButton(this, QStringLiteral("spDuzelt"), QStringLiteral("Düzelt"), QStringLiteral("ic_duzelt"), QStringLiteral("Kitabı Düzelt (F4)"));
+    m_first = refwin::barButton(this, QStringLiteral("spIlk"), QStringLiteral("İlk Kitap"), QStringLiteral("ic_ilk"), QStringLiteral("F9"));
+    m_last = refwin::barButton(this, QStringLiteral("spSon"), QStringLiteral("Son Kitap"), QStringLiteral("ic_son"), QStringLiteral("F10"));
+    m_findEdit = refwin::barButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("Bul &Düzelt && Barkodlama"), QStringLiteral("ic_ara"));
+    m_renumber = refwin::barButton(this, QStringLiteral("spbarkod"), QStringLiteral("Barkod Numarala"), QStringLiteral("ic_barkod"),
                                  QStringLiteral("Tüm kayıtları tarayarak barkod numaralarını verir."));
-    SpeedButton3 = refwin::barButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("Kategori Barkod"), QStringLiteral("ic_yazdir"),
+    m_categoryLabels = refwin::barButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("Kategori Barkod"), QStringLiteral("ic_yazdir"),
                                      QStringLiteral("Kitapları kategorik olarak ya da tek tek barkodlar."));
-    SpeedButton1 = refwin::barButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("Kapat"), QStringLiteral("ic_kapat"));
-    SpeedButton3->setEnabled(false);   // label printing comes with the label window
+    m_close = refwin::barButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("Kapat"), QStringLiteral("ic_kapat"));
+    m_categoryLabels->setEnabled(false);   // label printing comes with the label window
     // Captions stay whole; a narrow window scrolls its grid, not its button texts.
-    for (QToolButton *b : {spEkle, spSil, spDuzelt, spIlk, spSon, SpeedButton2, spbarkod, SpeedButton3, SpeedButton1})
+    for (QToolButton *b : {m_add, m_delete, m_edit, m_first, m_last, m_findEdit, m_renumber, m_categoryLabels, m_close})
         b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    lay->addWidget(refwin::buttonBar(this, {spEkle, spSil, spDuzelt, spIlk, spSon, SpeedButton2, spbarkod, SpeedButton3, SpeedButton1}));
+    lay->addWidget(refwin::buttonBar(this, {m_add, m_delete, m_edit, m_first, m_last, m_findEdit, m_renumber, m_categoryLabels, m_close}));
 
-    connect(DBGrid1, &widgets::DBGrid::titleClicked, this, &BookListWindow::DBGrid1TitleClick);
-    connect(spEkle, &QToolButton::clicked, this, &BookListWindow::spEkleClick);
-    connect(spSil, &QToolButton::clicked, this, &BookListWindow::spSilClick);
-    connect(spDuzelt, &QToolButton::clicked, this, &BookListWindow::spDuzeltClick);
-    connect(spIlk, &QToolButton::clicked, this, &BookListWindow::spIlkClick);
-    connect(spSon, &QToolButton::clicked, this, &BookListWindow::spSonClick);
-    connect(SpeedButton2, &QToolButton::clicked, this, &BookListWindow::SpeedButton2Click);
-    connect(spbarkod, &QToolButton::clicked, this, &BookListWindow::spbarkodClick);
-    connect(SpeedButton3, &QToolButton::clicked, this, &BookListWindow::SpeedButton3Click);
-    connect(SpeedButton1, &QToolButton::clicked, this, &BookListWindow::SpeedButton1Click);
-    refwin::shortcut(this, Qt::Key_F2, spEkle);
-    refwin::shortcut(this, Qt::Key_F3, spSil);
-    refwin::shortcut(this, Qt::Key_F4, spDuzelt);
-    refwin::shortcut(this, Qt::Key_F9, spIlk);
-    refwin::shortcut(this, Qt::Key_F10, spSon);
+    connect(m_books, &widgets::DBGrid::titleClicked, this, &BookListWindow::sortBy);
+    connect(m_add, &QToolButton::clicked, this, &BookListWindow::addBook);
+    connect(m_delete, &QToolButton::clicked, this, &BookListWindow::deleteBook);
+    connect(m_edit, &QToolButton::clicked, this, &BookListWindow::editBook);
+    connect(m_first, &QToolButton::clicked, this, &BookListWindow::firstBook);
+    connect(m_last, &QToolButton::clicked, this, &BookListWindow::lastBook);
+    connect(m_findEdit, &QToolButton::clicked, this, &BookListWindow::openEditWindow);
+    connect(m_renumber, &QToolButton::clicked, this, &BookListWindow::renumberBarcodes);
+    connect(m_categoryLabels, &QToolButton::clicked, this, &BookListWindow::openCategoryLabels);
+    connect(m_close, &QToolButton::clicked, this, &BookListWindow::closeList);
+    refwin::shortcut(this, Qt::Key_F2, m_add);
+    refwin::shortcut(this, Qt::Key_F3, m_delete);
+    refwin::shortcut(this, Qt::Key_F4, m_edit);
+    refwin::shortcut(this, Qt::Key_F9, m_first);
+    refwin::shortcut(this, Qt::Key_F10, m_last);
     closeOnEscape(this);
 }
 
@@ -104,8 +98,8 @@ void BookListWindow::FormShow()
     // Preset to the clicked field: the list opens by title ascending, the next click descends.
     sortMemory1().direction = QStringLiteral("DESC");
     sortMemory1().field = QStringLiteral("KITAPADI");
-    DBGrid1TitleClick(QStringLiteral("KITAPADI"));
-    DBGrid1->setFocus();
+    sortBy(QStringLiteral("KITAPADI"));
+    m_books->setFocus();
 }
 
 bool BookListWindow::entryInProgress()
@@ -119,14 +113,14 @@ bool BookListWindow::entryInProgress()
     return true;
 }
 
-void BookListWindow::DBGrid1TitleClick(const QString &field)
+void BookListWindow::sortBy(const QString &field)
 {
     if (field.isEmpty() || entryInProgress())
         return;
-    titleClickSort(DBGrid1, DM->TKitap, sortBaseSql(), field, sortMemory1());
+    titleClickSort(m_books, DM->TKitap, bookq::bookListBase(), field, sortMemory1());
 }
 
-void BookListWindow::spEkleClick()
+void BookListWindow::addBook()
 {
     if (BookEntryWindow *w = windowRef<BookEntryWindow>()) {
         bringToFront(w);   // it keeps the row it started
@@ -134,14 +128,11 @@ void BookListWindow::spEkleClick()
     }
     data::Dataset *ds = DM->TKitap;
     const bool row = ds->isActive() && ds->recNo() >= 0;
-    BookEntryWindow::mode = 1;
-    BookEntryWindow::modeTitle = QStringLiteral("Yeni Kitap Ekleme");
-    BookEntryWindow::rememberedBarcode = row ? ds->field(QStringLiteral("BARKODNO")).toString() : QString();
-    BookEntryWindow::rememberedDemirbas = row ? ds->field(QStringLiteral("DEMIRBASNO")).toString() : QString();
-    refwin::openWindowAboveModal<BookEntryWindow>(false);
+    BookEntryWindow::open(BookEntryWindow::adding(row ? ds->field(QStringLiteral("BARKODNO")).toString() : QString(),
+                                                  row ? ds->field(QStringLiteral("DEMIRBASNO")).toString() : QString()));
 }
 
-void BookListWindow::spDuzeltClick()
+void BookListWindow::editBook()
 {
     if (BookEntryWindow *w = windowRef<BookEntryWindow>()) {
         bringToFront(w);
@@ -152,14 +143,11 @@ void BookListWindow::spDuzeltClick()
         msg::information(QStringLiteral("Düzeltilecek kayıt bulunamadı!"), QStringLiteral("Uyarı"));
         return;
     }
-    BookEntryWindow::rememberedDemirbas = ds->field(QStringLiteral("DEMIRBASNO")).toString();
-    BookEntryWindow::rememberedBarcode = ds->field(QStringLiteral("BARKODNO")).toString();
-    BookEntryWindow::mode = 2;
-    BookEntryWindow::modeTitle = QStringLiteral("Kitap Bilgilerini Düzeltme");
-    refwin::openWindowAboveModal<BookEntryWindow>(false);
+    BookEntryWindow::open(BookEntryWindow::editing(ds->field(QStringLiteral("BARKODNO")).toString(),
+                                                   ds->field(QStringLiteral("DEMIRBASNO")).toString()));
 }
 
-void BookListWindow::spSilClick()
+void BookListWindow::deleteBook()
 {
     data::Dataset *ds = DM->TKitap;
     if (entryInProgress())
@@ -182,21 +170,21 @@ void BookListWindow::spSilClick()
     ds->remove();
 }
 
-void BookListWindow::spIlkClick()
+void BookListWindow::firstBook()
 {
     if (!entryInProgress())
         DM->TKitap->first();
 }
 
-void BookListWindow::spSonClick()
+void BookListWindow::lastBook()
 {
     if (!entryInProgress())
         DM->TKitap->last();
 }
 
-void BookListWindow::SpeedButton2Click() { openWindow<BookEditWindow>(true); }
+void BookListWindow::openEditWindow() { openWindow<BookEditWindow>(true); }
 
-void BookListWindow::spbarkodClick()
+void BookListWindow::renumberBarcodes()
 {
     if (entryInProgress())
         return;
@@ -207,7 +195,7 @@ void BookListWindow::spbarkodClick()
     if (!ds->isActive())
         ds->open();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DBGrid1->setUpdatesEnabled(false);
+    m_books->setUpdatesEnabled(false);
     QString failure;
     int done = 0;
     try {
@@ -255,7 +243,7 @@ void BookListWindow::spbarkodClick()
             ds->cancel();
         failure = dberr::describe(e);
     }
-    DBGrid1->setUpdatesEnabled(true);
+    m_books->setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
     if (!failure.isEmpty()) {
         // The books before the failing one keep their new barcodes (each was committed).
@@ -266,9 +254,9 @@ void BookListWindow::spbarkodClick()
     msg::information(QStringLiteral("Barkod Otomatik numaralama işlemi tamamlandı!"), QStringLiteral("Tamam"));
 }
 
-void BookListWindow::SpeedButton3Click()
+void BookListWindow::openCategoryLabels()
 {
     // Opens the label window once it exists; the button stays disabled until then.
 }
 
-void BookListWindow::SpeedButton1Click() { refwin::closeWindow(this); }
+void BookListWindow::closeList() { refwin::closeWindow(this); }

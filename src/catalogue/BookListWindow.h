@@ -14,23 +14,20 @@ public:
     void FormShow();
     QSize sizeHint() const override { return {1100, 560}; }
 
-    // The text the title clicks sort.
-    static QString sortBaseSql();
-
-    void DBGrid1TitleClick(const QString &field);
-    void spEkleClick();
-    void spSilClick();
-    void spDuzeltClick();
-    void spIlkClick();
-    void spSonClick();
-    void SpeedButton2Click();   // "Bul Düzelt & Barkodlama"
-    void spbarkodClick();       // "Barkod Numarala"
-    void SpeedButton3Click();   // "Kategori Barkod"
-    void SpeedButton1Click();   // "Kapat"
-
-    widgets::DBGrid *DBGrid1;
-    QToolButton *spEkle, *spSil, *spDuzelt, *spIlk, *spSon, *SpeedButton2, *spbarkod, *SpeedButton3, *SpeedButton1;
+    void sortBy(const QString &field);
+    void addBook();
+    void deleteBook();
+    void editBook();
+    void firstBook();
+    void lastBook();
+    void openEditWindow();       // "Bul Düzelt & Barkodlama"
+    void renumberBarcodes();     // "Barkod Numarala"
+    void openCategoryLabels();   // "Kategori Barkod"
+    void closeList();            // "Kapat"
 
 private:
     bool entryInProgress();
+
+    widgets::DBGrid *m_books;
+    QToolButton *m_add, *m_delete, *m_edit, *m_first, *m_last, *m_findEdit, *m_renumber, *m_categoryLabels, *m_close;
 };

@@ -12,18 +12,15 @@ public:
     explicit DuplicateBarcodesWindow(QWidget *parent = nullptr);
     QSize sizeHint() const override { return {1000, 520}; }
     void FormShow();
-    void bkapatClick();
-
-    // Exactly equal, non-empty barcodes only.
-    static QString sql();
-
-    widgets::DBGrid *DBGrid1;
-    QWidget *Panel1;
-    QPushButton *bkapat;
+    void closeList();
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
     void placeClose();
+
+    widgets::DBGrid *m_list;
+    QWidget *m_buttonPanel;
+    QPushButton *m_close;
 };

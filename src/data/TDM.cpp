@@ -1,4 +1,5 @@
 #include "TDM.h"
+#include "BookList.h"
 #include "Database.h"
 #include "ErrorText.h"
 #include "common/Messages.h"
@@ -71,7 +72,7 @@ TDM::TDM(QObject *parent) : QObject(parent)
     TKayip = table(QStringLiteral("TKayip"), QStringLiteral("select * from KAYIP"), QStringLiteral("KAYIP"), QStringLiteral("KAYIPID"));
     TPara = table(QStringLiteral("TPara"), QStringLiteral("select * from PARA"), QStringLiteral("PARA"), QStringLiteral("PARA_ID"));
     TKitap = table(QStringLiteral("TKitap"),
-                   QStringLiteral("SELECT K.BARKODNO, K.PARAID, K.BASIMTRH, K.BASKI, K.CILT, K.DEMIRBASNO, K.DOLAPID, K.FIYAT, K.ISBN, K.KATEGORIID, K.KITAPADI, KA.KATEGORI, D.DOLAPADI, K.KITAP_ID, K.KONUSU,  K.SAYFASAY, K.STOKSAY, K.YAYINEVI, K.YAZAR, K.YAZAR2, K.YAZAR3, P.PARA_KISA FROM KITAP K, KATEGORI KA, DOLAP D,  PARA P  WHERE K.KATEGORIID=KA.KATEGORIID AND D.DOLAPID=K.DOLAPID AND P.PARA_ID=K.PARAID;"),
+                   data::bookListSelect(),
                    QStringLiteral("KITAP"), QStringLiteral("KITAP_ID"), QStringLiteral("GEN_KITAPID"), IdMode::OnAppend);
     // Its re-read joins KATEGORI and DOLAP but not PARA.
     TKitap->setRefreshSql(QStringLiteral("SELECT K.BARKODNO, K.PARAID, K.BASIMTRH, K.BASKI, K.CILT, K.DEMIRBASNO, K.DOLAPID, K.FIYAT, K.ISBN, K.KATEGORIID, K.KITAPADI, KA.KATEGORI, D.DOLAPADI, K.KITAP_ID, K.KONUSU, K.SAYFASAY, K.STOKSAY, K.YAYINEVI, K.YAZAR, K.YAZAR2, K.YAZAR3 FROM KITAP K, KATEGORI KA, DOLAP D WHERE K.KATEGORIID=KA.KATEGORIID AND D.DOLAPID=K.DOLAPID AND K.KITAP_ID=:KITAP_ID"));

@@ -12,9 +12,7 @@ bool addMemberThroughEntryDialog()
         bringToFront(open);
         return false;
     }
-    MemberEntryWindow::mode = 1;
-    MemberEntryWindow::modeTitle = QStringLiteral("Yeni Üye Ekleme");
-    QPointer<MemberEntryWindow> w = openWindow<MemberEntryWindow>(false);
+    QPointer<MemberEntryWindow> w = openWindow<MemberEntryWindow>(false, MemberEntryWindow::adding());
     bool saved = false;
     QObject::connect(w, &MemberEntryWindow::memberSaved, [&saved] { saved = true; });
     refwin::liftAboveModal(w);

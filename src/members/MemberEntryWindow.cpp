@@ -6,24 +6,37 @@
 #include "common/Resources.h"
 #include "data/TDM.h"
 #include "shell/ListHabits.h"
+#include "shell/WindowRule.h"
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-MemberEntryWindow::MemberEntryWindow(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+widgets::EntryMode MemberEntryWindow::adding() { return widgets::EntryMode::adding(QStringLiteral("Yeni Üye Ekleme")); }
+
+widgets::EntryMode MemberEntryWindow::editing() { return widgets::EntryMode::edit(QStringLiteral("Üye Bilgilerini Düzeltme")); }
+
+MemberEntryWindow *MemberEntryWindow::open(const widgets::EntryMode &mode)
+{
+    const bool modal = QApplication::activeModalWidget() != nullptr;
+    MemberEntryWindow *w = openWindow<MemberEntryWindow>(false, mode);
+    if (modal)
+        refwin::liftAboveModal(w);
+    return w;
+}
+
+MemberEntryWindow::MemberEntryWindow(const widgets::EntryMode &mode, QWidget *parent)
+    : widgets::EntryWindow(DM->Tuyeler, mode, parent)
 {
     setObjectName(QStringLiteral("TFUyeEkle"));
     initDavrikResources();
     setObjectName(QStringLiteral("FUyeEkle"));
-    setWindowTitle(modeTitle);
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 6);
     lay->setSpacing(4);
 
-    Baslik = addEntryHeader(this, lay, QStringLiteral(":/img/tb_uyeler.svg"), modeTitle);
+    setHeader(addEntryHeader(this, lay, QStringLiteral(":/img/tb_uyeler.svg"), mode.title));
 
     auto *grid = new QGridLayout;
     grid->setContentsMargins(10, 2, 10, 2);
@@ -53,65 +66,49 @@ MemberEntryWindow::MemberEntryWindow(QWidget *parent)
         *dots = b;
         return c;
     };
-    DBEdit1 = edit("DBEdit1", QStringLiteral("Üye Adı"), QStringLiteral("AD"));
-    DBEdit2 = edit("DBEdit2", QStringLiteral("Üye Soyadı"), QStringLiteral("SOYAD"));
-    DBEdit3 = edit("DBEdit3", QStringLiteral("Kişi/Öğrenci No"), QStringLiteral("OGRENCINO"));
-    DBLookupComboBox1 = lookup("DBLookupComboBox1", QStringLiteral("Sınıfı"), QStringLiteral("SINIFID"), DM->TSinif,
-                               QStringLiteral("SINIFID"), QStringLiteral("SINIF"), &SpeedButton1, "SpeedButton1");
-    DBEdit4 = edit("DBEdit4", QStringLiteral("TC Kimlik No"), QStringLiteral("TCKIMLIKNO"));
-    DBLookupComboBox2 = lookup("DBLookupComboBox2", QStringLiteral("Ünvanı"), QStringLiteral("UNVAN_ID"), DM->TUnvan,
-                               QStringLiteral("UNVAN_ID"), QStringLiteral("UNVAN"), &SpeedButton2, "SpeedButton2");
-    DBEdit5 = edit("DBEdit5", QStringLiteral("Telefonu"), QStringLiteral("CEPTEL"));
-    DBEdit6 = edit("DBEdit6", QStringLiteral("E-Posta Adresi"), QStringLiteral("EPOSTA"));
-    DBEdit7 = edit("DBEdit7", QStringLiteral("Adres"), QStringLiteral("ADRES"));
-    DBEdit8 = edit("DBEdit8", QStringLiteral("Şehir"), QStringLiteral("SEHIR"));
-    DBEdit9 = edit("DBEdit9", QStringLiteral("Barkod No"), QStringLiteral("BARKODNO"));
-    DBEdit9->setStyleSheet(QStringLiteral("QLineEdit { background: #d4d0c8; }"));
-    DBEdit9->setToolTip(QStringLiteral("Kaydedilirken sınıf ve üye numarasından yeniden hesaplanır."));
+    m_firstName = edit("DBEdit1", QStringLiteral("Üye Adı"), QStringLiteral("AD"));
+    m_surname = edit("DBEdit2", QStringLiteral("Üye Soyadı"), QStringLiteral("SOYAD"));
+    m_studentNo = edit("DBEdit3", QStringLiteral("Kişi/Öğrenci No"), QStringLiteral("OGRENCINO"));
+    m_class = lookup("DBLookupComboBox1", QStringLiteral("Sınıfı"), QStringLiteral("SINIFID"), DM->TSinif,
+                               QStringLiteral("SINIFID"), QStringLiteral("SINIF"), &m_pickClass, "SpeedButton1");
+    m_idNumber = edit("DBEdit4", QStringLiteral("TC Kimlik No"), QStringLiteral("TCKIMLIKNO"));
+    m_title = lookup("DBLookupComboBox2", QStringLiteral("Ünvanı"), QStringLiteral("UNVAN_ID"), DM->TUnvan,
+                               QStringLiteral("UNVAN_ID"), QStringLiteral("UNVAN"), &m_pickTitle, "SpeedButton2");
+    m_phone = edit("DBEdit5", QStringLiteral("Telefonu"), QStringLiteral("CEPTEL"));
+    m_email = edit("DBEdit6", QStringLiteral("E-Posta Adresi"), QStringLiteral("EPOSTA"));
+    m_address = edit("DBEdit7", QStringLiteral("Adres"), QStringLiteral("ADRES"));
+    m_city = edit("DBEdit8", QStringLiteral("Şehir"), QStringLiteral("SEHIR"));
+    m_barcode = edit("DBEdit9", QStringLiteral("Barkod No"), QStringLiteral("BARKODNO"));
+    m_barcode->setStyleSheet(QStringLiteral("QLineEdit { background: #d4d0c8; }"));
+    m_barcode->setToolTip(QStringLiteral("Kaydedilirken sınıf ve üye numarasından yeniden hesaplanır."));
     grid->setColumnStretch(1, 1);
     lay->addLayout(grid);
     lay->addStretch();
 
-    QHBoxLayout *buttons = saveCancelRow(this, BitBtn1, QStringLiteral("BitBtn1"), Biptal);
+    QHBoxLayout *buttons = saveCancelRow(this, m_save, QStringLiteral("BitBtn1"), m_cancel);
     buttons->setContentsMargins(10, 0, 10, 0);
     lay->addLayout(buttons);
 
-    QWidget *order[] = {DBEdit1, DBEdit2, DBEdit3, DBLookupComboBox1, DBEdit4, DBLookupComboBox2,
-                        DBEdit5, DBEdit6,  DBEdit7, DBEdit8,           DBEdit9, BitBtn1, Biptal};
+    QWidget *order[] = {m_firstName, m_surname, m_studentNo, m_class, m_idNumber, m_title,
+                        m_phone, m_email,  m_address, m_city,           m_barcode, m_save, m_cancel};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &MemberEntryWindow::BitBtn1Click);
-    connect(Biptal, &QPushButton::clicked, this, &MemberEntryWindow::BiptalClick);
-    connect(SpeedButton1, &QToolButton::clicked, this, &MemberEntryWindow::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &MemberEntryWindow::SpeedButton2Click);
-    enterMovesFocus(this, Biptal);
+    connect(m_save, &QPushButton::clicked, this, &MemberEntryWindow::save);
+    connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_pickClass, &QToolButton::clicked, this, [] { openClassList(); });
+    connect(m_pickTitle, &QToolButton::clicked, this, [] { openTitleList(); });
+    enterMovesFocus(this, m_cancel);
     setFixedSize(376, 360);
     refwin::centerOnScreen(this);
 
     // The class and title pickers move the focus on to these boxes.
-    memberTcBox() = DBEdit4;
-    memberPhoneBox() = DBEdit5;
+    memberTcBox() = m_idNumber;
+    memberPhoneBox() = m_phone;
+    setFirstBox(m_firstName);
 }
 
-MemberEntryWindow::~MemberEntryWindow()
-{
-    if (DM && DM->Tuyeler->isEditing())
-        DM->Tuyeler->cancel();
-}
-
-void MemberEntryWindow::FormShow()
-{
-    setWindowTitle(modeTitle);
-    Baslik->setText(modeTitle);
-    if (mode == 1)
-        DM->Tuyeler->append();
-    else
-        DM->Tuyeler->edit();
-    DBEdit1->setFocus();
-}
-
-void MemberEntryWindow::BitBtn1Click()
+void MemberEntryWindow::save()
 {
     data::Dataset *ds = DM->Tuyeler;
     if (!ds->isEditing()) {
@@ -121,7 +118,7 @@ void MemberEntryWindow::BitBtn1Click()
     if (ds->field(QStringLiteral("AD")).toString().trimmed().isEmpty()
         || ds->field(QStringLiteral("SOYAD")).toString().trimmed().isEmpty()) {
         msg::information(QStringLiteral("Lütfen Üye adını ve Soyadını yazınız!  "), QStringLiteral("Eksik Bilgi Girişi"));
-        (ds->field(QStringLiteral("AD")).toString().trimmed().isEmpty() ? DBEdit1 : DBEdit2)->setFocus();
+        (ds->field(QStringLiteral("AD")).toString().trimmed().isEmpty() ? m_firstName : m_surname)->setFocus();
         return;
     }
     if (ds->field(QStringLiteral("SINIFID")).isNull())
@@ -140,18 +137,4 @@ void MemberEntryWindow::BitBtn1Click()
     }
     emit memberSaved();
     close();
-}
-
-void MemberEntryWindow::BiptalClick() { close(); }
-
-void MemberEntryWindow::SpeedButton1Click() { openClassList(); }
-
-void MemberEntryWindow::SpeedButton2Click() { openTitleList(); }
-
-void MemberEntryWindow::closeEvent(QCloseEvent *e)
-{
-    // No half-entered member is left in insert or edit state for the next window to post.
-    if (DM->Tuyeler->isEditing())
-        DM->Tuyeler->cancel();
-    QWidget::closeEvent(e);
 }

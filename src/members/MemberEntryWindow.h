@@ -1,38 +1,33 @@
 #pragma once
 #include "widgets/DBControls.h"
+#include "widgets/EntryWindow.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
-#include <QWidget>
 
 // Adds or edits one member on the shared Tuyeler. The row is started when the dialog
 // is shown and is posted by "Kaydet" (with its barcode recomputed) or cancelled by any
 // other way of closing.
 // documented as TFUyeEkle
-class MemberEntryWindow : public QWidget {
+class MemberEntryWindow : public widgets::EntryWindow {
     Q_OBJECT
 public:
-    // Set by whoever opens the dialog: 1 = add ("Yeni Üye Ekleme"), 2 = edit.
-    inline static int mode = 1;
-    inline static QString modeTitle = QStringLiteral("Yeni Üye Ekleme");
+    static widgets::EntryMode adding();    // "Yeni Üye Ekleme"
+    static widgets::EntryMode editing();   // the current member of Tuyeler
 
-    explicit MemberEntryWindow(QWidget *parent = nullptr);
-    ~MemberEntryWindow() override;
-    void FormShow();
-    void BitBtn1Click();
-    void BiptalClick();
-    void SpeedButton1Click();   // "..." beside the class
-    void SpeedButton2Click();   // "..." beside the title
+    // The window rule with this mode, usable from inside a modal window. An open
+    // window is only brought to the front and keeps the row and mode it started with.
+    static MemberEntryWindow *open(const widgets::EntryMode &mode);
 
-    QLabel *Baslik;
-    widgets::DBEdit *DBEdit1, *DBEdit2, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit6, *DBEdit7, *DBEdit8, *DBEdit9;
-    widgets::DBLookupComboBox *DBLookupComboBox1, *DBLookupComboBox2;
-    QToolButton *SpeedButton1, *SpeedButton2;
-    QPushButton *BitBtn1, *Biptal;
+    explicit MemberEntryWindow(const widgets::EntryMode &mode = adding(), QWidget *parent = nullptr);
+    void save();   // "Kaydet"
 
 signals:
     void memberSaved();
 
-protected:
-    void closeEvent(QCloseEvent *e) override;
+private:
+    widgets::DBEdit *m_firstName, *m_surname, *m_studentNo, *m_idNumber, *m_phone, *m_email, *m_address, *m_city, *m_barcode;
+    widgets::DBLookupComboBox *m_class, *m_title;
+    QToolButton *m_pickClass, *m_pickTitle;
+    QPushButton *m_save, *m_cancel;
 };

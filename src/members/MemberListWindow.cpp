@@ -277,9 +277,7 @@ void MemberListWindow::spSonClick()
 
 void MemberListWindow::spEkleClick()
 {
-    MemberEntryWindow::mode = 1;
-    MemberEntryWindow::modeTitle = QStringLiteral("Yeni Üye Ekleme");
-    refwin::openWindowAboveModal<MemberEntryWindow>(false);
+    MemberEntryWindow::open(MemberEntryWindow::adding());
 }
 
 void MemberListWindow::spDuzeltClick()
@@ -293,9 +291,7 @@ void MemberListWindow::spDuzeltClick()
         msg::information(QStringLiteral("Düzeltilecek kayıt bulunamadı!"), QStringLiteral("Uyarı"));
         return;
     }
-    MemberEntryWindow::mode = 2;
-    MemberEntryWindow::modeTitle = QStringLiteral("Üye Bilgilerini Düzeltme");
-    refwin::openWindowAboveModal<MemberEntryWindow>(false);
+    MemberEntryWindow::open(MemberEntryWindow::editing());
 }
 
 void MemberListWindow::spSilClick()

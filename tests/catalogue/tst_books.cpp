@@ -1,16 +1,21 @@
 #include "WindowTests.h"
+#include "Controls.h"
 #include "TestDb.h"
 #include "catalogue/DuplicateBarcodesWindow.h"
 #include "catalogue/BookEditWindow.h"
 #include "catalogue/BookListWindow.h"
 #include "catalogue/BookEntryWindow.h"
+#include "catalogue/BookQueries.h"
 #include "common/Barcode.h"
 #include "common/Text.h"
 #include "fb/Error.h"
 #include "fb/Types.h"
 #include "shell/ListHabits.h"
 #include "shell/WindowRule.h"
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -45,7 +50,7 @@ class TestBooks : public QObject {
 
     BookEntryWindow *startAdd(BookListWindow *list)
     {
-        list->spEkle->click();
+        control<QToolButton>(list, "spEkle")->click();
         BookEntryWindow *dlg = windowRef<BookEntryWindow>();
         if (dlg) {
             dlg->activateWindow();
@@ -95,16 +100,16 @@ private slots:
         BookEntryWindow *dlg = startAdd(list);
         QVERIFY(dlg);
         QCOMPARE(dlg->windowTitle(), QString("Yeni Kitap Ekleme"));
-        QCOMPARE(dlg->Baslik->text(), QString("Yeni Kitap Ekleme"));
-        QVERIFY(dlg->ckbarkod->isChecked());
+        QCOMPARE(control<QLabel>(dlg, "Baslik")->text(), QString("Yeni Kitap Ekleme"));
+        QVERIFY(control<QCheckBox>(dlg, "ckbarkod")->isChecked());
         QCOMPARE(DM->TKitap->state(), data::State::Insert);
         const int id = generator + 1;
         QCOMPARE(DM->TKitap->field("KITAP_ID").toInt(), id);   // drawn when the row is started
-        dlg->DBEdit2->insert("Düşünce Tarihi");
-        choose(dlg->DBLookupComboBox2, 5);
-        dlg->ckbarkod->setChecked(checked);
+        control<widgets::DBEdit>(dlg, "DBEdit2")->insert("Düşünce Tarihi");
+        choose(control<widgets::DBLookupComboBox>(dlg, "DBLookupComboBox2"), 5);
+        control<QCheckBox>(dlg, "ckbarkod")->setChecked(checked);
         msg::Script script;
-        dlg->BitBtn1->click();
+        control<QPushButton>(dlg, "BitBtn1")->click();
         QVERIFY2(script.shown().isEmpty(), qPrintable(script.lastText()));
         QCOMPARE(text(QString("SELECT BARKODNO FROM KITAP WHERE KITAP_ID = %1").arg(id)), expected);
         if (generator > 99999)
@@ -123,10 +128,10 @@ private slots:
         addCategory(5, "Edebiyat", "8A1");
         BookListWindow *list = openList();
         BookEntryWindow *dlg = startAdd(list);
-        dlg->DBEdit2->insert("Kuyucaklı Yusuf");
-        choose(dlg->DBLookupComboBox2, 5);
+        control<widgets::DBEdit>(dlg, "DBEdit2")->insert("Kuyucaklı Yusuf");
+        choose(control<widgets::DBLookupComboBox>(dlg, "DBLookupComboBox2"), 5);
         msg::Script script;
-        dlg->BitBtn1->click();
+        control<QPushButton>(dlg, "BitBtn1")->click();
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(script.shown()[0].kind, Kind::Warning);
         QVERIFY2(script.lastText().contains("\"Edebiyat\"") && script.lastText().contains("8A1"), qPrintable(script.lastText()));
@@ -136,8 +141,8 @@ private slots:
         QVERIFY(DM->TKitap->field("DOLAPID").isNull());   // nothing written into the row either
         QVERIFY(windowRef<BookEntryWindow>());
         // a barcode typed by hand saves the book
-        dlg->DBEdit1->insert("EL-1");
-        dlg->BitBtn1->click();
+        control<widgets::DBEdit>(dlg, "DBEdit1")->insert("EL-1");
+        control<QPushButton>(dlg, "BitBtn1")->click();
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(text("SELECT BARKODNO FROM KITAP"), QString("EL-1"));
     }
@@ -175,22 +180,22 @@ private slots:
         if (mode == 1) {
             startAdd(list);
         } else {
-            list->spDuzelt->click();
+            control<QToolButton>(list, "spDuzelt")->click();
         }
         BookEntryWindow *dlg = windowRef<BookEntryWindow>();
         QVERIFY(dlg);
         if (mode == 2)
-            QCOMPARE(dlg->Baslik->text(), QString("Kitap Bilgilerini Düzeltme"));
-        dlg->DBEdit1->setText(barcode);
-        emit dlg->DBEdit1->textEdited(barcode);
-        dlg->DBEdit3->setText(demirbas);
-        emit dlg->DBEdit3->textEdited(demirbas);
+            QCOMPARE(control<QLabel>(dlg, "Baslik")->text(), QString("Kitap Bilgilerini Düzeltme"));
+        control<widgets::DBEdit>(dlg, "DBEdit1")->setText(barcode);
+        emit control<widgets::DBEdit>(dlg, "DBEdit1")->textEdited(barcode);
+        control<widgets::DBEdit>(dlg, "DBEdit3")->setText(demirbas);
+        emit control<widgets::DBEdit>(dlg, "DBEdit3")->textEdited(demirbas);
         if (mode == 1) {
-            dlg->DBEdit2->insert("Yeni");
-            choose(dlg->DBLookupComboBox2, 1);
+            control<widgets::DBEdit>(dlg, "DBEdit2")->insert("Yeni");
+            choose(control<widgets::DBLookupComboBox>(dlg, "DBLookupComboBox2"), 1);
         }
         msg::Script script;
-        dlg->BitBtn1->click();
+        control<QPushButton>(dlg, "BitBtn1")->click();
         if (refusal.isEmpty()) {
             QVERIFY2(script.shown().isEmpty(), qPrintable(script.lastText()));
             QCOMPARE(db->count(QString("SELECT COUNT(*) FROM KITAP WHERE DEMIRBASNO = '%1'").arg(demirbas)), 1);
@@ -200,7 +205,7 @@ private slots:
         QCOMPARE(script.shown()[0].kind, Kind::Warning);
         QCOMPARE(script.shown()[0].title, QString("Uyarı"));
         QCOMPARE(script.lastText(), refusal);
-        QCOMPARE(dlg->focusWidget(), refusal.startsWith("Bu barkod") ? static_cast<QWidget *>(dlg->DBEdit1) : dlg->DBEdit3);
+        QCOMPARE(dlg->focusWidget(), refusal.startsWith("Bu barkod") ? static_cast<QWidget *>(control<widgets::DBEdit>(dlg, "DBEdit1")) : control<widgets::DBEdit>(dlg, "DBEdit3"));
         QVERIFY(DM->TKitap->isEditing());
         QCOMPARE(db->count("SELECT COUNT(*) FROM KITAP"), 2);
         QCOMPARE(text("SELECT BARKODNO FROM KITAP WHERE KITAP_ID = 1"), QString("111"));
@@ -240,7 +245,7 @@ private slots:
                  "VALUES (1, 'Sayılar', 3, 2, 100, 1, 12.5, 1, 1, 1)");
         BookListWindow *list = openList();
         QVERIFY(DM->TKitap->locate("KITAP_ID", 1));
-        list->spDuzelt->click();
+        control<QToolButton>(list, "spDuzelt")->click();
         BookEntryWindow *dlg = windowRef<BookEntryWindow>();
         QVERIFY(dlg);
         dlg->activateWindow();
@@ -263,7 +268,7 @@ private slots:
         } else {
             QVERIFY2(script.shown().isEmpty(), qPrintable(script.lastText()));
         }
-        dlg->BitBtn1->click();
+        control<QPushButton>(dlg, "BitBtn1")->click();
         QVERIFY2(script.shown().size() == (refused ? 1 : 0), qPrintable(script.lastText()));
         QCOMPARE(text(QString("SELECT CAST(%1 AS VARCHAR(30)) FROM KITAP WHERE KITAP_ID = 1").arg(field)), stored);
     }
@@ -275,18 +280,18 @@ private slots:
         db->exec("INSERT INTO KITAP (KITAP_ID, KITAPADI, CILT, KATEGORIID, DOLAPID, PARAID) VALUES (1, 'Sayılar', 3, 1, 1, 1)");
         BookListWindow *list = openList();
         QVERIFY(DM->TKitap->locate("KITAP_ID", 1));
-        list->spDuzelt->click();
+        control<QToolButton>(list, "spDuzelt")->click();
         BookEntryWindow *dlg = windowRef<BookEntryWindow>();
-        dlg->DBEdit13->selectAll();
-        QTest::keyClicks(dlg->DBEdit13, "40000");
-        dlg->DBEdit2->insert(" 2");
-        QVERIFY_THROWS_EXCEPTION(fb::Error, dlg->BitBtn1Click());
-        QCOMPARE(dlg->DBEdit13->text(), QString("3"));
+        control<widgets::DBEdit>(dlg, "DBEdit13")->selectAll();
+        QTest::keyClicks(control<widgets::DBEdit>(dlg, "DBEdit13"), "40000");
+        control<widgets::DBEdit>(dlg, "DBEdit2")->insert(" 2");
+        QVERIFY_THROWS_EXCEPTION(fb::Error, dlg->save());
+        QCOMPARE(control<widgets::DBEdit>(dlg, "DBEdit13")->text(), QString("3"));
         QVERIFY(DM->TKitap->isEditing());
         QVERIFY(dlg->isVisible());
         QCOMPARE(text("SELECT KITAPADI FROM KITAP WHERE KITAP_ID = 1"), QString("Sayılar"));
         msg::Script script;
-        dlg->BitBtn1Click();
+        dlg->save();
         QVERIFY(script.shown().isEmpty());
         QCOMPARE(text("SELECT KITAPADI FROM KITAP WHERE KITAP_ID = 1"), QString("Sayılar 2"));
         QCOMPARE(db->count("SELECT CILT FROM KITAP WHERE KITAP_ID = 1"), 3);
@@ -300,10 +305,10 @@ private slots:
         db->addBook(2, "Kalan");
         BookListWindow *list = openList();
         QVERIFY(DM->TKitap->locate("KITAP_ID", 1));
-        list->spDuzelt->click();
+        control<QToolButton>(list, "spDuzelt")->click();
         BookEntryWindow *dlg = windowRef<BookEntryWindow>();
         QSignalSpy saved(dlg, &BookEntryWindow::bookSaved);
-        dlg->DBEdit2->insert("Yeni ");
+        control<widgets::DBEdit>(dlg, "DBEdit2")->insert("Yeni ");
         {
             fb::Attachment other;
             other.attach(DM->DatabaseFullName, DM->params());
@@ -316,7 +321,7 @@ private slots:
             tr.commit();
         }
         msg::Script script;
-        dlg->BitBtn1->click();
+        control<QPushButton>(dlg, "BitBtn1")->click();
         QCOMPARE(script.texts(), QStringList{"Bu kayıt başka bir kullanıcı tarafından silinmiş."});
         QCOMPARE(script.shown()[0].kind, Kind::Warning);
         QCOMPARE(saved.count(), 0);
@@ -333,18 +338,18 @@ private slots:
         BookListWindow *list = openList();
         BookEntryWindow *dlg = startAdd(list);
         msg::Script script;
-        dlg->BitBtn1->click();
+        control<QPushButton>(dlg, "BitBtn1")->click();
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(script.shown()[0].kind, Kind::Information);
         QCOMPARE(script.shown()[0].title, QString("Eksik Bilgi Girişi"));
         QCOMPARE(script.lastText(), QString("Lütfen KİTAP ADI alanını doldurunuz!  "));
-        dlg->DBEdit2->insert("Nutuk");
-        dlg->BitBtn1->click();
+        control<widgets::DBEdit>(dlg, "DBEdit2")->insert("Nutuk");
+        control<QPushButton>(dlg, "BitBtn1")->click();
         QCOMPARE(script.shown().size(), 2);
         QCOMPARE(script.lastText(), QString("Lütfen Kategori alanını doldurunuz!  "));
         QCOMPARE(db->count("SELECT COUNT(*) FROM KITAP"), 0);
-        choose(dlg->DBLookupComboBox2, 1);
-        dlg->BitBtn1->click();
+        choose(control<widgets::DBLookupComboBox>(dlg, "DBLookupComboBox2"), 1);
+        control<QPushButton>(dlg, "BitBtn1")->click();
         QCOMPARE(script.shown().size(), 2);
         QCOMPARE(db->count("SELECT COUNT(*) FROM KITAP WHERE KITAPADI = 'Nutuk' AND DOLAPID = 1 AND PARAID = 1"), 1);
         QCOMPARE(DM->TKitap->field("PARA_KISA").toString(), QString("TL"));
@@ -356,14 +361,14 @@ private slots:
         db->addBook(1, "Ayşe'nin Kitabı");
         BookListWindow *list = openList();
         BookEntryWindow *dlg = startAdd(list);
-        QTest::keyClicks(dlg->DBEdit2, "Don't");
-        QCOMPARE(dlg->DBEdit2->text(), QString("Don t"));
+        QTest::keyClicks(control<widgets::DBEdit>(dlg, "DBEdit2"), "Don't");
+        QCOMPARE(control<widgets::DBEdit>(dlg, "DBEdit2")->text(), QString("Don t"));
         QCOMPARE(DM->TKitap->field("KITAPADI").toString(), QString("Don t"));
-        dlg->Biptal->click();
+        control<QPushButton>(dlg, "Biptal")->click();
         flushDeletes();
         QVERIFY(DM->TKitap->locate("KITAP_ID", 1));
-        list->spDuzelt->click();
-        QCOMPARE(windowRef<BookEntryWindow>()->DBEdit2->text(), QString("Ayşe'nin Kitabı"));
+        control<QToolButton>(list, "spDuzelt")->click();
+        QCOMPARE(control<widgets::DBEdit>(windowRef<BookEntryWindow>(), "DBEdit2")->text(), QString("Ayşe'nin Kitabı"));
     }
 
     // Typing a new title lists the stored books that begin so (case-insensitive, Turkish
@@ -383,20 +388,20 @@ private slots:
         BookEntryWindow *dlg = startAdd(list);
 
         // an empty or a closed list: a double-click copies nothing
-        dlg->DBEdit2->insert("Benim");
+        control<widgets::DBEdit>(dlg, "DBEdit2")->insert("Benim");
         QVERIFY(DM->QKSor->isActive() && DM->QKSor->rowCount() == 0);
-        dlg->DBGrid1DblClick();
+        dlg->copyFoundBook();
         DM->QKSor->close();
-        dlg->DBGrid1DblClick();
+        dlg->copyFoundBook();
         QCOMPARE(DM->TKitap->field("KITAPADI").toString(), QString("Benim"));
         QVERIFY(DM->TKitap->field("DEMIRBASNO").isNull());
 
-        dlg->DBEdit2->clear();
-        dlg->DBEdit2->insert("inc");   // dotted i finds İ
+        control<widgets::DBEdit>(dlg, "DBEdit2")->clear();
+        control<widgets::DBEdit>(dlg, "DBEdit2")->insert("inc");   // dotted i finds İ
         QCOMPARE(column(DM->QKSor, "KITAPADI"), QStringList{"İnce Memed"});
         const QString searched = DM->QKSor->sql();
-        dlg->DBGrid1->setFocus();
-        QTest::keyClick(dlg->DBGrid1, Qt::Key_Return);   // Enter copies, like a double-click
+        control<widgets::DBGrid>(dlg, "DBGrid1")->setFocus();
+        QTest::keyClick(control<widgets::DBGrid>(dlg, "DBGrid1"), Qt::Key_Return);   // Enter copies, like a double-click
         QCOMPARE(DM->QKSor->sql(), searched);             // the copied title started no search
         const QStringList same = {"KITAPADI", "DEMIRBASNO", "YAZAR", "YAZAR2", "YAZAR3", "YAYINEVI", "ISBN", "BASIMTRH",
                                   "SAYFASAY", "STOKSAY", "FIYAT", "PARAID", "CILT", "BASKI", "KONUSU", "KATEGORIID", "DOLAPID"};
@@ -404,15 +409,15 @@ private slots:
             QCOMPARE(DM->TKitap->field(f), DM->QKSor->field(f));
         QVERIFY(DM->TKitap->field("BARKODNO").isNull());
         QCOMPARE(DM->TKitap->field("KITAP_ID").toInt(), 11);
-        QCOMPARE(dlg->DBEdit2->text(), QString("İnce Memed"));
-        QCOMPARE(dlg->focusWidget(), static_cast<QWidget *>(dlg->DBEdit3));   // on to the inventory number
+        QCOMPARE(control<widgets::DBEdit>(dlg, "DBEdit2")->text(), QString("İnce Memed"));
+        QCOMPARE(dlg->focusWidget(), static_cast<QWidget *>(control<widgets::DBEdit>(dlg, "DBEdit3")));   // on to the inventory number
 
         msg::Script script;
-        dlg->BitBtn1->click();
+        control<QPushButton>(dlg, "BitBtn1")->click();
         QCOMPARE(script.lastText(), QString("Bu Demirbaş numarası önceden verilmiş, farklı bir numara veriniz!"));
-        dlg->DBEdit3->selectAll();
-        QTest::keyClicks(dlg->DBEdit3, "D-101");
-        dlg->BitBtn1->click();
+        control<widgets::DBEdit>(dlg, "DBEdit3")->selectAll();
+        QTest::keyClicks(control<widgets::DBEdit>(dlg, "DBEdit3"), "D-101");
+        control<QPushButton>(dlg, "BitBtn1")->click();
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(db->count("SELECT COUNT(*) FROM KITAP WHERE KITAPADI = 'İnce Memed' AND DOLAPID = 2 AND FIYAT = 12.5"), 2);
         QCOMPARE(text("SELECT BARKODNO FROM KITAP WHERE DEMIRBASNO = 'D-101'"), BarcodeNumber("813", 11));
@@ -421,11 +426,11 @@ private slots:
         // in edit mode typing in the title searches nothing
         DM->QKSor->close();
         QVERIFY(DM->TKitap->locate("KITAP_ID", 2));
-        list->spDuzeltClick();
+        list->editBook();
         dlg = windowRef<BookEntryWindow>();
-        QTest::keyClicks(dlg->DBEdit2, " 2");
+        QTest::keyClicks(control<widgets::DBEdit>(dlg, "DBEdit2"), " 2");
         QVERIFY(!DM->QKSor->isActive());
-        dlg->Biptal->click();
+        control<QPushButton>(dlg, "Biptal")->click();
         QCOMPARE(text("SELECT KITAPADI FROM KITAP WHERE KITAP_ID = 2"), QString("Sefiller"));
     }
 
@@ -436,21 +441,21 @@ private slots:
         db->addBook(1, "Eski Kitap", "E-1", "D-1");
         BookListWindow *list = openList();
         BookEntryWindow *dlg = startAdd(list);
-        dlg->DBEdit2->insert("Yeni Kitap");
-        choose(dlg->DBLookupComboBox2, 1);
+        control<widgets::DBEdit>(dlg, "DBEdit2")->insert("Yeni Kitap");
+        choose(control<widgets::DBLookupComboBox>(dlg, "DBLookupComboBox2"), 1);
         msg::Script script;
-        list->DBGrid1TitleClick("BARKODNO");
+        list->sortBy("BARKODNO");
         QCOMPARE(script.lastText(), QString("Açık olan kitap kaydını önce kaydediniz veya iptal ediniz."));
         QVERIFY(DM->TKitap->sql().endsWith("ORDER BY KITAPADI ASC"));
-        list->spSil->click();
-        list->spIlk->click();
+        control<QToolButton>(list, "spSil")->click();
+        control<QToolButton>(list, "spIlk")->click();
         QCOMPARE(DM->TKitap->state(), data::State::Insert);
         QCOMPARE(DM->TKitap->field("KITAPADI").toString(), QString("Yeni Kitap"));
-        list->spDuzelt->click();
+        control<QToolButton>(list, "spDuzelt")->click();
         QCOMPARE(windowRef<BookEntryWindow>(), dlg);
-        QCOMPARE(dlg->shownMode(), 1);
+        QVERIFY(dlg->isAdding());   // it keeps the mode it was opened with
         script.clear();
-        dlg->BitBtn1->click();
+        control<QPushButton>(dlg, "BitBtn1")->click();
         QVERIFY2(script.shown().isEmpty(), qPrintable(script.lastText()));
         QCOMPARE(db->count("SELECT COUNT(*) FROM KITAP"), 2);
         QCOMPARE(text("SELECT KITAPADI FROM KITAP WHERE KITAP_ID = 1"), QString("Eski Kitap"));
@@ -461,8 +466,8 @@ private slots:
     {
         BookEntryWindow *dlg = startAdd(openList());
         const int id = DM->TKitap->field("KITAP_ID").toInt();
-        QTest::keyClicks(dlg->DBEdit2, "Yarim");
-        QTest::keyClick(dlg->DBEdit2, Qt::Key_Escape);
+        QTest::keyClicks(control<widgets::DBEdit>(dlg, "DBEdit2"), "Yarim");
+        QTest::keyClick(control<widgets::DBEdit>(dlg, "DBEdit2"), Qt::Key_Escape);
         flushDeletes();
         QVERIFY(!windowRef<BookEntryWindow>());
         QVERIFY(!DM->TKitap->isEditing());
@@ -482,22 +487,22 @@ private slots:
         list->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(list));
         for (int copy = 2; copy <= 3; ++copy) {
-            QTest::keyClick(list->DBGrid1, Qt::Key_F2);
+            QTest::keyClick(control<widgets::DBGrid>(list, "DBGrid1"), Qt::Key_F2);
             BookEntryWindow *dlg = windowRef<BookEntryWindow>();
             QVERIFY(dlg);
             dlg->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(dlg));
-            QVERIFY(dlg->DBEdit1->hasFocus());
-            QTest::keyClick(dlg->DBEdit1, Qt::Key_Return);
-            QVERIFY(dlg->DBEdit2->hasFocus());
-            QTest::keyClicks(dlg->DBEdit2, "saat");
-            QTest::keyClick(dlg->DBEdit2, Qt::Key_Down);
-            QVERIFY(dlg->DBGrid1->hasFocus());
-            QTest::keyClick(dlg->DBGrid1, Qt::Key_Return);
-            QVERIFY(dlg->DBEdit3->hasFocus());
-            QTest::keyClicks(dlg->DBEdit3, QString("S-%1").arg(copy));
+            QVERIFY(control<widgets::DBEdit>(dlg, "DBEdit1")->hasFocus());
+            QTest::keyClick(control<widgets::DBEdit>(dlg, "DBEdit1"), Qt::Key_Return);
+            QVERIFY(control<widgets::DBEdit>(dlg, "DBEdit2")->hasFocus());
+            QTest::keyClicks(control<widgets::DBEdit>(dlg, "DBEdit2"), "saat");
+            QTest::keyClick(control<widgets::DBEdit>(dlg, "DBEdit2"), Qt::Key_Down);
+            QVERIFY(control<widgets::DBGrid>(dlg, "DBGrid1")->hasFocus());
+            QTest::keyClick(control<widgets::DBGrid>(dlg, "DBGrid1"), Qt::Key_Return);
+            QVERIFY(control<widgets::DBEdit>(dlg, "DBEdit3")->hasFocus());
+            QTest::keyClicks(control<widgets::DBEdit>(dlg, "DBEdit3"), QString("S-%1").arg(copy));
             msg::Script script;
-            QTest::keyClick(dlg->DBEdit3, Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(control<widgets::DBEdit>(dlg, "DBEdit3"), Qt::Key_S, Qt::ControlModifier);
             QVERIFY2(script.shown().isEmpty(), qPrintable(script.lastText()));
             flushDeletes();
             QVERIFY(!windowRef<BookEntryWindow>());
@@ -518,19 +523,19 @@ private slots:
         BookListWindow *list = openList();
         QVERIFY(DM->TKitap->sql().endsWith("ORDER BY KITAPADI ASC"));
         QCOMPARE(column(DM->TKitap, "KITAPADI"), (QStringList{"Ana", "Beyaz Gemi", "Çile"}));
-        QHeaderView *h = list->DBGrid1->horizontalHeader();
-        emit h->sectionClicked(list->DBGrid1->datasetModel()->fieldColumn("KITAPADI"));
+        QHeaderView *h = control<widgets::DBGrid>(list, "DBGrid1")->horizontalHeader();
+        emit h->sectionClicked(control<widgets::DBGrid>(list, "DBGrid1")->datasetModel()->fieldColumn("KITAPADI"));
         QVERIFY(DM->TKitap->sql().endsWith("ORDER BY KITAPADI DESC"));
         QCOMPARE(column(DM->TKitap, "KITAPADI").first(), QString("Çile"));
-        emit h->sectionClicked(list->DBGrid1->datasetModel()->fieldColumn("BARKODNO"));
+        emit h->sectionClicked(control<widgets::DBGrid>(list, "DBGrid1")->datasetModel()->fieldColumn("BARKODNO"));
         QVERIFY(DM->TKitap->sql().endsWith("ORDER BY BARKODNO"));
         QCOMPARE(column(DM->TKitap, "KITAPADI"), (QStringList{"Ana", "Çile", "Beyaz Gemi"}));
         // F9 / F10 reach the first and last book
         list->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(list));
-        QTest::keyClick(list->DBGrid1, Qt::Key_F10);
+        QTest::keyClick(control<widgets::DBGrid>(list, "DBGrid1"), Qt::Key_F10);
         QCOMPARE(DM->TKitap->field("KITAPADI").toString(), QString("Beyaz Gemi"));
-        QTest::keyClick(list->DBGrid1, Qt::Key_F9);
+        QTest::keyClick(control<widgets::DBGrid>(list, "DBGrid1"), Qt::Key_F9);
         QCOMPARE(DM->TKitap->field("KITAPADI").toString(), QString("Ana"));
     }
 
@@ -538,11 +543,11 @@ private slots:
     {
         BookListWindow *list = openList();
         msg::Script script;
-        list->spDuzelt->click();
+        control<QToolButton>(list, "spDuzelt")->click();
         QCOMPARE(script.lastText(), QString("Düzeltilecek kayıt bulunamadı!"));
         QCOMPARE(script.shown().last().kind, Kind::Information);
         QVERIFY(!windowRef<BookEntryWindow>());
-        list->spSil->click();
+        control<QToolButton>(list, "spSil")->click();
         QCOMPARE(script.lastText(), QString("Silinecek kayıt bulunamadı!"));
     }
 
@@ -571,15 +576,15 @@ private slots:
         QString refusal;
         if (window == "list") {
             QVERIFY(DM->TKitap->locate("KITAP_ID", 1));
-            list->spSil->click();
+            control<QToolButton>(list, "spSil")->click();
             QCOMPARE(script.shown()[0].text, QString("Silmek istediğinize emin misiniz?"));
             QCOMPARE(script.shown()[0].kind, Kind::Question);
             refusal = "Bu Kitap ADI (Kara Kitap), ODUNC tablosunda tanımlı olduğundan ilgili kitap geri getirilmeden bu kitabı silemezsiniz, ancak özelliklerini değiştirebilirsiniz!";
         } else {
             BookEditWindow *w = openWindow<BookEditWindow>(false);
-            w->edbul->setText("K1");
-            w->bkitapbulClick();
-            w->BitBtn1->click();
+            control<QLineEdit>(w, "edbul")->setText("K1");
+            w->findBooks();
+            control<QPushButton>(w, "BitBtn1")->click();
             QCOMPARE(script.shown()[0].text, QString("Kara Kitap adlı kitap kalıcı olarak silinecektir, silmek istediğinize emin misiniz?"));
             QCOMPARE(script.shown()[0].kind, Kind::Question);
             refusal = "Bu Kitap ADI (Kara Kitap), ODUNC tablosunda tanımlı olduğundan ilgili kitap geri getirilmeden bu kitabı silemezsiniz!";
@@ -608,14 +613,14 @@ private slots:
         db->addBook(9, "C Kitabı", "ESKİ-9", QString(), 5);
         BookListWindow *list = openList();
         msg::Script script;
-        list->spbarkod->click();   // No
+        control<QToolButton>(list, "spbarkod")->click();   // No
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(script.shown()[0].title, QString("Uyarı"));
         QCOMPARE(text("SELECT BARKODNO FROM KITAP WHERE KITAP_ID = 7"), QString("ELLE-7"));
 
         script.clear();
         script.answer(true);
-        list->spbarkod->click();
+        control<QToolButton>(list, "spbarkod")->click();
         QCOMPARE(script.lastText(), QString("Barkod Otomatik numaralama işlemi tamamlandı!"));
         QCOMPARE(script.shown().last().kind, Kind::Information);
         QCOMPARE(script.shown().last().title, QString("Tamam"));
@@ -625,10 +630,10 @@ private slots:
 
         db->exec({"UPDATE KITAP SET BARKODNO = 'ELLE' WHERE KITAP_ID IN (7, 9)", "UPDATE KITAP SET KATEGORIID = 6 WHERE KITAP_ID = 8"});
         settle();
-        list->DBGrid1TitleClick("KITAP_ID");   // A, B, C
+        list->sortBy("KITAP_ID");   // A, B, C
         script.clear();
         script.answer(true);
-        list->spbarkod->click();
+        control<QToolButton>(list, "spbarkod")->click();
         QCOMPARE(script.shown().last().kind, Kind::Plain);
         QVERIFY2(script.lastText().startsWith("İşlem sırasında bir hata oluştu"), qPrintable(script.lastText()));
         QVERIFY2(script.lastText().contains("\"B Kitabı\"") && script.lastText().contains("8A1"), qPrintable(script.lastText()));
@@ -645,22 +650,21 @@ private slots:
         QTest::addColumn<int>("criterion");
         QTest::addColumn<QString>("typed");   // the text, or the line to choose for a list criterion
         QTest::addColumn<QStringList>("found");
-        using C = BookEditWindow;
-        QTest::newRow("barcode whole") << int(C::Barkod) << "8690001000028" << QStringList{"Sefiller"};
-        QTest::newRow("barcode part") << int(C::Barkod) << "869000100002" << QStringList{};
-        QTest::newRow("barcode with apostrophe") << int(C::Barkod) << "X'1" << QStringList{"İnce Memed"};
-        QTest::newRow("title, lower-case Turkish") << int(C::KitapAdi) << "ça" << QStringList{"Çalıkuşu"};
-        QTest::newRow("title, dotted i") << int(C::KitapAdi) << "i" << QStringList{"İnce Memed"};
-        QTest::newRow("second author") << int(C::Yazar) << "ayş" << QStringList{"Sefiller"};
-        QTest::newRow("third author") << int(C::Yazar) << "oz" << QStringList{"İnce Memed"};
-        QTest::newRow("publisher") << int(C::Yayinevi) << "i" << QStringList{"Çalıkuşu", "Sefiller"};
-        QTest::newRow("inventory no whole") << int(C::Demirbas) << "db-1" << QStringList{"Sefiller"};
-        QTest::newRow("inventory no part") << int(C::Demirbas) << "db" << QStringList{};
-        QTest::newRow("isbn prefix") << int(C::Isbn) << "975" << QStringList{"Çalıkuşu", "Sefiller"};
-        QTest::newRow("keyword in the middle") << int(C::AnahtarSozcuk) << "roman" << QStringList{"Çalıkuşu", "Sefiller"};
-        QTest::newRow("category") << int(C::Kategori) << "Türk Edebiyatı" << QStringList{"Çalıkuşu", "İnce Memed"};
-        QTest::newRow("category not chosen: first line") << int(C::Kategori) << "" << QStringList{};
-        QTest::newRow("shelf") << int(C::DolapAdi) << "Dünya" << QStringList{"Sefiller"};
+        QTest::newRow("barcode whole") << int(bookq::Barcode) << "8690001000028" << QStringList{"Sefiller"};
+        QTest::newRow("barcode part") << int(bookq::Barcode) << "869000100002" << QStringList{};
+        QTest::newRow("barcode with apostrophe") << int(bookq::Barcode) << "X'1" << QStringList{"İnce Memed"};
+        QTest::newRow("title, lower-case Turkish") << int(bookq::Title) << "ça" << QStringList{"Çalıkuşu"};
+        QTest::newRow("title, dotted i") << int(bookq::Title) << "i" << QStringList{"İnce Memed"};
+        QTest::newRow("second author") << int(bookq::Author) << "ayş" << QStringList{"Sefiller"};
+        QTest::newRow("third author") << int(bookq::Author) << "oz" << QStringList{"İnce Memed"};
+        QTest::newRow("publisher") << int(bookq::Publisher) << "i" << QStringList{"Çalıkuşu", "Sefiller"};
+        QTest::newRow("inventory no whole") << int(bookq::InventoryNo) << "db-1" << QStringList{"Sefiller"};
+        QTest::newRow("inventory no part") << int(bookq::InventoryNo) << "db" << QStringList{};
+        QTest::newRow("isbn prefix") << int(bookq::Isbn) << "975" << QStringList{"Çalıkuşu", "Sefiller"};
+        QTest::newRow("keyword in the middle") << int(bookq::Keyword) << "roman" << QStringList{"Çalıkuşu", "Sefiller"};
+        QTest::newRow("category") << int(bookq::Category) << "Türk Edebiyatı" << QStringList{"Çalıkuşu", "İnce Memed"};
+        QTest::newRow("category not chosen: first line") << int(bookq::Category) << "" << QStringList{};
+        QTest::newRow("shelf") << int(bookq::Shelf) << "Dünya" << QStringList{"Sefiller"};
     }
     void nineSearches()
     {
@@ -680,25 +684,25 @@ private slots:
         DM->TKategori->requery();
         DM->TDolap->requery();
         BookEditWindow *w = openWindow<BookEditWindow>(false);
-        QCOMPARE(w->gb1->title(), QString(" Barkod Numarası "));   // at start
-        w->setRg1ItemIndex(criterion);
+        QCOMPARE(control<QGroupBox>(w, "gb1")->title(), QString(" Barkod Numarası "));   // at start
+        w->setCriterion(criterion);
         // the box is captioned with the criterion's own name
         const QStringList captions = {"Barkod Numarası", "Kitap Adı",      "Yazar",    "Yayınevi", "Demirbaş No",
                                       "ISBN numarası",   "Anahtar Sözcük", "Kategori", "Dolap Adı"};
-        QCOMPARE(w->gb1->title(), captions[criterion]);
+        QCOMPARE(control<QGroupBox>(w, "gb1")->title(), captions[criterion]);
         msg::Script script;
-        if (criterion == BookEditWindow::Kategori || criterion == BookEditWindow::DolapAdi) {
-            QVERIFY(w->cbbul->isVisibleTo(w) && !w->edbul->isVisibleTo(w));
-            QCOMPARE(w->cbbul->count(), criterion == BookEditWindow::Kategori ? 3 : 3);
-            QCOMPARE(w->cbbul->currentIndex(), -1);
+        if (criterion == bookq::Category || criterion == bookq::Shelf) {
+            QVERIFY(control<QComboBox>(w, "cbbul")->isVisibleTo(w) && !control<QLineEdit>(w, "edbul")->isVisibleTo(w));
+            QCOMPARE(control<QComboBox>(w, "cbbul")->count(), 3);
+            QCOMPARE(control<QComboBox>(w, "cbbul")->currentIndex(), -1);
             if (!typed.isEmpty())
-                w->cbbul->setCurrentIndex(w->cbbul->findText(typed));
-            QTest::keyClick(w->cbbul, Qt::Key_Return);
-            QVERIFY(w->cbbul->currentIndex() >= 0);
+                control<QComboBox>(w, "cbbul")->setCurrentIndex(control<QComboBox>(w, "cbbul")->findText(typed));
+            QTest::keyClick(control<QComboBox>(w, "cbbul"), Qt::Key_Return);
+            QVERIFY(control<QComboBox>(w, "cbbul")->currentIndex() >= 0);
         } else {
-            w->edbul->setText(typed);
-            QTest::keyClick(w->edbul, Qt::Key_Return);
-            QCOMPARE(w->edbul->selectedText(), typed);
+            control<QLineEdit>(w, "edbul")->setText(typed);
+            QTest::keyClick(control<QLineEdit>(w, "edbul"), Qt::Key_Return);
+            QCOMPARE(control<QLineEdit>(w, "edbul")->selectedText(), typed);
         }
         QVERIFY2(script.shown().isEmpty(), qPrintable(script.lastText()));
         QStringList titles = column(DM->QKitapp, "KITAPADI");
@@ -718,27 +722,27 @@ private slots:
         BookEditWindow *w = openWindow<BookEditWindow>(false);
         DM->QKitapp->close();
         msg::Script script;
-        w->bedit->click();
+        control<QPushButton>(w, "bedit")->click();
         QVERIFY(!windowRef<BookEntryWindow>());
         // the criteria from the keyboard: an arrow chooses and stays in the list
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->rg1Buttons->button(0)->setFocus();
-        QTest::keyClick(w->rg1Buttons->button(0), Qt::Key_Down);
-        QCOMPARE(w->rg1ItemIndex(), int(BookEditWindow::KitapAdi));
-        QCOMPARE(w->gb1->title(), QString("Kitap Adı"));
-        QVERIFY(w->rg1Buttons->button(1)->hasFocus());
-        QTest::keyClicks(w->edbul, "ey");
-        QTest::keyClick(w->edbul, Qt::Key_Return);
-        QTest::keyClick(w->DBGrid1, Qt::Key_Return);   // Enter on the found book edits it
+        control<QRadioButton>(w, "rg1_0")->setFocus();
+        QTest::keyClick(control<QRadioButton>(w, "rg1_0"), Qt::Key_Down);
+        QCOMPARE(w->criterion(), int(bookq::Title));
+        QCOMPARE(control<QGroupBox>(w, "gb1")->title(), QString("Kitap Adı"));
+        QVERIFY(control<QRadioButton>(w, "rg1_1")->hasFocus());
+        QTest::keyClicks(control<QLineEdit>(w, "edbul"), "ey");
+        QTest::keyClick(control<QLineEdit>(w, "edbul"), Qt::Key_Return);
+        QTest::keyClick(control<widgets::DBGrid>(w, "DBGrid1"), Qt::Key_Return);   // Enter on the found book edits it
         BookEntryWindow *dlg = windowRef<BookEntryWindow>();
         QVERIFY(dlg);
-        QCOMPARE(dlg->Baslik->text(), QString("Kitap Bilgilerini Düzeltme"));
+        QCOMPARE(control<QLabel>(dlg, "Baslik")->text(), QString("Kitap Bilgilerini Düzeltme"));
         QCOMPARE(DM->TKitap->field("KITAP_ID").toInt(), 2);
-        QCOMPARE(dlg->DBEdit2->text(), QString("Eylül"));
-        dlg->DBEdit2->insert(" (2. baskı)");
+        QCOMPARE(control<widgets::DBEdit>(dlg, "DBEdit2")->text(), QString("Eylül"));
+        control<widgets::DBEdit>(dlg, "DBEdit2")->insert(" (2. baskı)");
         script.clear();
-        dlg->BitBtn1->click();   // own numbers unchanged: saved
+        control<QPushButton>(dlg, "BitBtn1")->click();   // own numbers unchanged: saved
         QVERIFY2(script.shown().isEmpty(), qPrintable(script.lastText()));
         QCOMPARE(text("SELECT KITAPADI FROM KITAP WHERE KITAP_ID = 2"), QString("Eylül (2. baskı)"));
         settle();
@@ -756,33 +760,33 @@ private slots:
         BookEditWindow *w = openWindow<BookEditWindow>(false);
         DM->QKitapp->close();
         msg::Script script;
-        w->BitBtn3->click();   // nothing found yet
+        control<QPushButton>(w, "BitBtn3")->click();   // nothing found yet
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(db->count("SELECT COUNT(*) FROM TEMPB"), 0);
-        w->edbul->setText("KY-1");
-        w->bkitapbulClick();
+        control<QLineEdit>(w, "edbul")->setText("KY-1");
+        w->findBooks();
         for (int i = 0; i < 3; ++i)
-            w->BitBtn3->click();
+            control<QPushButton>(w, "BitBtn3")->click();
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(db->count("SELECT COUNT(*) FROM TEMPB WHERE KITAP_ID = 1 AND BARKODNO = 'KY-1' AND DEMIRBASNO = 'D-1' "
                        "AND FIYAT = 7.25 AND YAZAR = 'Sabahattin Ali' AND SEC IS NULL"), 3);
         QCOMPARE(DM->TTempB->rowCount(), 3);
 
-        w->BitBtn7->click();
+        control<QPushButton>(w, "BitBtn7")->click();
         QCOMPARE(db->count("SELECT COUNT(*) FROM TEMPB"), 2);
         QCOMPARE(script.shown().size(), 1);   // no question
 
-        w->BitBtn4->click();   // No
+        control<QPushButton>(w, "BitBtn4")->click();   // No
         QCOMPARE(script.lastText(), QString("Tüm Geçici barkod tablosunu boşaltmak istediğinize emin misiniz?"));
         QCOMPARE(script.shown().last().title, QString("Soru"));
         QCOMPARE(db->count("SELECT COUNT(*) FROM TEMPB"), 2);
         script.answer(true);
-        w->BitBtn4->click();
+        control<QPushButton>(w, "BitBtn4")->click();
         QCOMPARE(db->count("SELECT COUNT(*) FROM TEMPB"), 0);
         QCOMPARE(DM->TTempB->rowCount(), 0);
-        w->BitBtn7->click();   // an empty list: nothing happens
+        control<QPushButton>(w, "BitBtn7")->click();   // an empty list: nothing happens
         QCOMPARE(script.shown().size(), 3);
-        QVERIFY(!w->bprint->isEnabled() && !w->BitBtn6->isEnabled());
+        QVERIFY(!control<QPushButton>(w, "bprint")->isEnabled() && !control<QPushButton>(w, "BitBtn6")->isEnabled());
     }
 
     // --- shared barcodes ------------------------------------------------------------
@@ -801,12 +805,12 @@ private slots:
         w = openWindow<DuplicateBarcodesWindow>(false);
         QCOMPARE(w->windowTitle(), QString("Aynı Barkodu Alanların Listesi"));
         QCOMPARE(column(DM->QAyBarkod, "BARKODNO"), (QStringList{"A1", "A1", "A1", "D4", "D4"}));
-        QCOMPARE(w->bkapat->x(), w->width() - w->bkapat->width() - 20);
+        QCOMPARE(control<QPushButton>(w, "bkapat")->x(), w->width() - control<QPushButton>(w, "bkapat")->width() - 20);
         // not refreshed while open; reopened it shows the corrected state
         db->exec("UPDATE KITAP SET BARKODNO = 'D5' WHERE KITAP_ID = 13");
         settle();
         QCOMPARE(DM->QAyBarkod->rowCount(), 5);
-        w->bkapat->click();
+        control<QPushButton>(w, "bkapat")->click();
         flushDeletes();
         openWindow<DuplicateBarcodesWindow>(false);
         QCOMPARE(column(DM->QAyBarkod, "BARKODNO"), (QStringList{"A1", "A1", "A1"}));

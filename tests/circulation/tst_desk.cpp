@@ -298,7 +298,7 @@ private slots:
             MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
             opened = dlg && dlg->windowTitle() == QString("Yeni Üye Ekleme");
             if (dlg)
-                dlg->Biptal->click();
+                dlg->findChild<QPushButton *>("Biptal")->click();
         });
         script.answer(true);
         findMember(d, 0, "999");

@@ -1,4 +1,5 @@
 #include "WindowTests.h"
+#include "Controls.h"
 #include "TestDb.h"
 #include "catalogue/ClassList.h"
 #include "catalogue/ClassEntryDialog.h"
@@ -73,16 +74,16 @@ private slots:
         MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
         QVERIFY(dlg);
         QCOMPARE(dlg->windowTitle(), QString("Yeni Üye Ekleme"));
-        QCOMPARE(dlg->Baslik->text(), QString("Yeni Üye Ekleme"));
+        QCOMPARE(control<QLabel>(dlg, "Baslik")->text(), QString("Yeni Üye Ekleme"));
         QCOMPARE(DM->Tuyeler->state(), data::State::Insert);
         QCOMPARE(DM->Tuyeler->field("UYEID").toInt(), 42);
         // insert() types like the keyboard (QTest types ASCII only)
-        dlg->DBEdit1->insert("Ayşe");
-        dlg->DBEdit2->insert("Yılmaz");
-        choose(dlg->DBLookupComboBox1, 3);
-        QTest::keyClicks(dlg->DBEdit9, "999");
+        control<widgets::DBEdit>(dlg, "DBEdit1")->insert("Ayşe");
+        control<widgets::DBEdit>(dlg, "DBEdit2")->insert("Yılmaz");
+        choose(control<widgets::DBLookupComboBox>(dlg, "DBLookupComboBox1"), 3);
+        QTest::keyClicks(control<widgets::DBEdit>(dlg, "DBEdit9"), "999");
         msg::Script script;
-        dlg->BitBtn1->click();
+        control<QPushButton>(dlg, "BitBtn1")->click();
         QVERIFY(script.shown().isEmpty());
         QCOMPARE(db->scalar("SELECT BARKODNO FROM UYELER WHERE UYEID = 42").toString(), QString("8690003000422"));
         QCOMPARE(DM->Tuyeler->field("SINIF").toString(), QString("3-A"));   // the list shows the class name
@@ -92,10 +93,10 @@ private slots:
         QVERIFY(DM->Tuyeler->locate("UYEID", 42));
         list->spDuzelt->click();
         dlg = windowRef<MemberEntryWindow>();
-        QCOMPARE(dlg->Baslik->text(), QString("Üye Bilgilerini Düzeltme"));
-        QCOMPARE(dlg->DBEdit1->text(), QString("Ayşe"));
-        choose(dlg->DBLookupComboBox1, 7);
-        dlg->BitBtn1->click();
+        QCOMPARE(control<QLabel>(dlg, "Baslik")->text(), QString("Üye Bilgilerini Düzeltme"));
+        QCOMPARE(control<widgets::DBEdit>(dlg, "DBEdit1")->text(), QString("Ayşe"));
+        choose(control<widgets::DBLookupComboBox>(dlg, "DBLookupComboBox1"), 7);
+        control<QPushButton>(dlg, "BitBtn1")->click();
         QCOMPARE(db->scalar("SELECT BARKODNO FROM UYELER WHERE UYEID = 42").toString(), BarcodeNumber("7", 42));
         QCOMPARE(BarcodeNumber("7", 42).left(12), QString("869000700042"));
     }
@@ -105,9 +106,9 @@ private slots:
         MemberListWindow *list = openList();
         list->spEkle->click();
         MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
-        QTest::keyClicks(dlg->DBEdit1, "Mehmet");
+        QTest::keyClicks(control<widgets::DBEdit>(dlg, "DBEdit1"), "Mehmet");
         msg::Script script;
-        dlg->BitBtn1->click();
+        control<QPushButton>(dlg, "BitBtn1")->click();
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(script.shown()[0].kind, Kind::Information);
         QCOMPARE(script.shown()[0].title, QString("Eksik Bilgi Girişi"));
@@ -115,8 +116,8 @@ private slots:
         QVERIFY(DM->Tuyeler->isEditing());
         QCOMPARE(db->count("SELECT COUNT(*) FROM UYELER"), 0);
 
-        dlg->DBEdit2->insert("Öz");
-        dlg->BitBtn1->click();
+        control<widgets::DBEdit>(dlg, "DBEdit2")->insert("Öz");
+        control<QPushButton>(dlg, "BitBtn1")->click();
         const int id = DM->Tuyeler->field("UYEID").toInt();
         QCOMPARE(db->count(QString("SELECT SINIFID FROM UYELER WHERE UYEID = %1").arg(id)), 1);
         QCOMPARE(db->count(QString("SELECT UNVAN_ID FROM UYELER WHERE UYEID = %1").arg(id)), 1);
@@ -141,21 +142,21 @@ private slots:
         MemberListWindow *list = openList();
         list->spEkle->click();
         MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
-        dlg->DBEdit1->insert(name);
-        dlg->DBEdit2->insert("Yıldız");
+        control<widgets::DBEdit>(dlg, "DBEdit1")->insert(name);
+        control<widgets::DBEdit>(dlg, "DBEdit2")->insert("Yıldız");
         msg::Script boxes;
-        dlg->BitBtn1->click();
+        control<QPushButton>(dlg, "BitBtn1")->click();
         QCOMPARE(boxes.texts(), QStringList{"Şu karakterler veritabanında saklanamaz: " + named});
         QCOMPARE(boxes.shown()[0].kind, Kind::Warning);
         QVERIFY(dlg->isVisible());
         QCOMPARE(DM->Tuyeler->state(), data::State::Insert);
-        QCOMPARE(dlg->DBEdit1->text(), name);
+        QCOMPARE(control<widgets::DBEdit>(dlg, "DBEdit1")->text(), name);
         QCOMPARE(db->count("SELECT COUNT(*) FROM UYELER"), 0);
         // the name put right, the same entry saves
-        dlg->DBEdit1->selectAll();
-        dlg->DBEdit1->insert("Ali");
+        control<widgets::DBEdit>(dlg, "DBEdit1")->selectAll();
+        control<widgets::DBEdit>(dlg, "DBEdit1")->insert("Ali");
         msg::Script script;
-        dlg->BitBtn1Click();
+        dlg->save();
         QVERIFY(script.shown().isEmpty());
         QCOMPARE(db->scalar("SELECT AD FROM UYELER").toString(), QString("Ali"));
     }
@@ -166,8 +167,8 @@ private slots:
         MemberListWindow *list = openList();
         list->spEkle->click();
         MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
-        dlg->DBEdit1->insert("Yarım");
-        QTest::keyClick(dlg->DBEdit1, Qt::Key_Escape);
+        control<widgets::DBEdit>(dlg, "DBEdit1")->insert("Yarım");
+        QTest::keyClick(control<widgets::DBEdit>(dlg, "DBEdit1"), Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!windowRef<MemberEntryWindow>());
         QVERIFY(!DM->Tuyeler->isEditing());
@@ -346,7 +347,7 @@ private slots:
         addMembers({"Ali|Veli"});
         MemberListWindow *list = openList();
         list->spEkle->click();
-        QTest::keyClicks(windowRef<MemberEntryWindow>()->DBEdit1, "Yeni");
+        QTest::keyClicks(control<widgets::DBEdit>(windowRef<MemberEntryWindow>(), "DBEdit1"), "Yeni");
         msg::Script script;
         list->spSon->click();
         list->DBGrid1TitleClick("AD");
@@ -379,19 +380,19 @@ private slots:
         QTimer::singleShot(0, [&] {
             MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
             QVERIFY(dlg && dlg->isModal());
-            QTest::keyClicks(dlg->DBEdit1, "Zeynep");
-            QTest::keyClicks(dlg->DBEdit2, "Kara");
-            dlg->SpeedButton1->click();
+            QTest::keyClicks(control<widgets::DBEdit>(dlg, "DBEdit1"), "Zeynep");
+            QTest::keyClicks(control<widgets::DBEdit>(dlg, "DBEdit2"), "Kara");
+            control<QToolButton>(dlg, "SpeedButton1")->click();
             ClassList *classes = windowRef<ClassList>();
             pickerWasModal = classes && classes->isWindow() && classes->isModal();
             QVERIFY(DM->TSinif->locate("SINIFID", cls));
             QTest::keyClick(classes->DBGrid1, Qt::Key_Return);
-            dlg->SpeedButton2->click();
+            control<QToolButton>(dlg, "SpeedButton2")->click();
             QVERIFY(DM->TUnvan->locate("UNVAN_ID", title));
             windowRef<TitleList>()->spSec->click();
-            QCOMPARE(dlg->DBLookupComboBox1->currentText(), QString("5-B"));
-            QCOMPARE(dlg->DBLookupComboBox2->currentText(), QString("Öğretmen"));
-            dlg->BitBtn1->click();
+            QCOMPARE(control<widgets::DBLookupComboBox>(dlg, "DBLookupComboBox1")->currentText(), QString("5-B"));
+            QCOMPARE(control<widgets::DBLookupComboBox>(dlg, "DBLookupComboBox2")->currentText(), QString("Öğretmen"));
+            control<QPushButton>(dlg, "BitBtn1")->click();
         });
         QVERIFY(addMemberThroughEntryDialog());
         QVERIFY(pickerWasModal);
@@ -399,7 +400,7 @@ private slots:
         QCOMPARE(db->scalar("SELECT UNVAN_ID FROM UYELER WHERE AD = 'Zeynep'").toInt(), title);
         QCOMPARE(DM->Tuyeler->field("AD").toString(), QString("Zeynep"));
 
-        QTimer::singleShot(0, [] { windowRef<MemberEntryWindow>()->Biptal->click(); });
+        QTimer::singleShot(0, [] { control<QPushButton>(windowRef<MemberEntryWindow>(), "Biptal")->click(); });
         QVERIFY(!addMemberThroughEntryDialog());
         QCOMPARE(db->count("SELECT COUNT(*) FROM UYELER"), 1);
     }
@@ -427,7 +428,7 @@ private slots:
         list->spEkle->click();
         MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
         QVERIFY(dlg);
-        (title ? dlg->SpeedButton2 : dlg->SpeedButton1)->click();
+        (title ? control<QToolButton>(dlg, "SpeedButton2") : control<QToolButton>(dlg, "SpeedButton1"))->click();
         frame.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         if (title)
@@ -436,8 +437,8 @@ private slots:
             QTest::keyClick(windowRef<ClassList>()->DBGrid1, Qt::Key_Return);
         QCOMPARE(DM->Tuyeler->field(title ? "UNVAN_ID" : "SINIFID").toInt(), 1);
         QTRY_VERIFY(dlg->isActiveWindow());
-        QVERIFY((title ? dlg->DBEdit5 : dlg->DBEdit4)->hasFocus());
-        dlg->Biptal->click();
+        QVERIFY((title ? control<widgets::DBEdit>(dlg, "DBEdit5") : control<widgets::DBEdit>(dlg, "DBEdit4"))->hasFocus());
+        control<QPushButton>(dlg, "Biptal")->click();
         closeAll<MemberLoansWindow, MemberEntryWindow, ClassEntryDialog, ClassList, TitleList, MemberListWindow>();
     }
 
@@ -462,9 +463,9 @@ private slots:
         QCOMPARE(DM->Tuyeler->recNo(), 0);   // not the row a cancelled entry falls back to
         list->spEkle->click();
         MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
-        QTest::keyClicks(dlg->DBEdit1, "Yeni");
-        QTest::keyClicks(dlg->DBEdit2, "Uye");
-        dlg->SpeedButton1->click();
+        QTest::keyClicks(control<widgets::DBEdit>(dlg, "DBEdit1"), "Yeni");
+        QTest::keyClicks(control<widgets::DBEdit>(dlg, "DBEdit2"), "Uye");
+        control<QToolButton>(dlg, "SpeedButton1")->click();
         QVERIFY(DM->TSinif->locate("SINIFID", 5));
         windowRef<ClassList>()->spDuzelt->click();
         ClassEntryDialog *rename = windowRef<ClassEntryDialog>();
@@ -475,7 +476,7 @@ private slots:
         settle(300);   // the SINIF event arrives while the member is still being entered
         QCOMPARE(DM->Tuyeler->state(), data::State::Insert);
         msg::Script script;
-        (save ? dlg->BitBtn1 : dlg->Biptal)->click();
+        (save ? control<QPushButton>(dlg, "BitBtn1") : control<QPushButton>(dlg, "Biptal"))->click();
         QVERIFY(script.shown().isEmpty());
         QVERIFY(DM->Tuyeler->locate("UYEID", 70));
         QCOMPARE(DM->Tuyeler->field("SINIF").toString(), QString("5-Z"));
@@ -491,16 +492,16 @@ private slots:
         QVERIFY(dlg);
         dlg->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dlg));
-        QVERIFY(dlg->DBEdit1->hasFocus());
-        QTest::keyClicks(dlg->DBEdit1, "Ece");
-        QTest::keyClick(dlg->DBEdit1, Qt::Key_Return);
-        QVERIFY(dlg->DBEdit2->hasFocus());
-        QTest::keyClicks(dlg->DBEdit2, "Su");
+        QVERIFY(control<widgets::DBEdit>(dlg, "DBEdit1")->hasFocus());
+        QTest::keyClicks(control<widgets::DBEdit>(dlg, "DBEdit1"), "Ece");
+        QTest::keyClick(control<widgets::DBEdit>(dlg, "DBEdit1"), Qt::Key_Return);
+        QVERIFY(control<widgets::DBEdit>(dlg, "DBEdit2")->hasFocus());
+        QTest::keyClicks(control<widgets::DBEdit>(dlg, "DBEdit2"), "Su");
         // Enter through the remaining boxes reaches "Kaydet", and Enter there saves
-        for (int i = 0; i < 10 && !dlg->BitBtn1->hasFocus(); ++i)
+        for (int i = 0; i < 10 && !control<QPushButton>(dlg, "BitBtn1")->hasFocus(); ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(dlg->BitBtn1->hasFocus());
-        QTest::keyClick(dlg->BitBtn1, Qt::Key_Return);
+        QVERIFY(control<QPushButton>(dlg, "BitBtn1")->hasFocus());
+        QTest::keyClick(control<QPushButton>(dlg, "BitBtn1"), Qt::Key_Return);
         QCOMPARE(db->count("SELECT COUNT(*) FROM UYELER WHERE AD = 'Ece'"), 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         list->activateWindow();
@@ -513,8 +514,8 @@ private slots:
         QCOMPARE(DM->Tuyeler->field("AD").toString(), QString("Ada"));
         QTest::keyClick(list->DBGrid1, Qt::Key_F4);
         QVERIFY(windowRef<MemberEntryWindow>());
-        QCOMPARE(windowRef<MemberEntryWindow>()->Baslik->text(), QString("Üye Bilgilerini Düzeltme"));
-        QTest::keyClick(windowRef<MemberEntryWindow>()->DBEdit1, Qt::Key_Escape);
+        QCOMPARE(control<QLabel>(windowRef<MemberEntryWindow>(), "Baslik")->text(), QString("Üye Bilgilerini Düzeltme"));
+        QTest::keyClick(control<widgets::DBEdit>(windowRef<MemberEntryWindow>(), "DBEdit1"), Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!windowRef<MemberEntryWindow>());
         msg::Script script;

@@ -1,0 +1,120 @@
+#include "BookQueries.h"
+#include "common/Text.h"
+#include "data/BookList.h"
+#include <QLocale>
+
+namespace bookq {
+
+namespace {
+
+// A null text would make `:T || '%'` NULL and match nothing; the empty text matches all.
+QString notNull(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
+
+QString upper(const QString &s) { return notNull(TurkishUpper(s)); }
+
+// The inventory number is upper-cased by the locale's rules, not the Turkish table alone.
+QString localeUpper(const QString &s) { return notNull(QLocale(QLocale::Turkish).toUpper(s)); }
+
+// A prefix match on an upper-cased column, with the text as a quoted literal: the engine
+// uses the column's expression index only for a literal pattern (`LIKE :T || '%'` reads
+// every book). % and _ in the text keep their LIKE meaning, as they always had.
+QString prefix(const QString &column, const QString &upperText)
+{
+    return QStringLiteral("(upper(%1 collate PXW_TURK) LIKE '%2%')").arg(column, SqlEscape(upperText));
+}
+
+// The same with the text as a parameter, where no index could serve anyway.
+QString prefixParam(const QString &column) { return QStringLiteral("(upper(%1 collate PXW_TURK) LIKE :T || '%')").arg(column); }
+
+QString anywhere(const QString &column) { return QStringLiteral("(upper(%1 collate PXW_TURK) LIKE '%' || :T || '%')").arg(column); }
+
+}
+
+QString bookListBase() { return data::bookListSelect(); }
+
+data::SqlText similarTitles(const QString &typed)
+{
+    return {QStringLiteral("SELECT * FROM KITAP WHERE ") + prefix(QStringLiteral("KITAPADI"), upper(typed)), {}};
+}
+
+data::SqlText findBooks(Finder finder, int criterion, const QString &text, const QVariant &choice)
+{
+    const bool desk = finder == Finder::LoanDesk;
+    const QString k = desk ? QStringLiteral("K.") : QString();
+    data::SqlText s;
+    s.sql = desk ? QStringLiteral("SELECT  K.KITAP_ID, KA.KOD, K.BARKODNO, K.DEMIRBASNO, K.KITAPADI, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, D.DOLAPADI, KA.KATEGORI, K.FIYAT, P.PARA_KISA, K.SAYFASAY, K.CILT, K.BASKI, K.BASIMTRH, K.KONUSU, K.KATEGORIID ")
+                       + QStringLiteral(" FROM KITAP K, DOLAP D, PARA P, KATEGORI KA WHERE (K.KATEGORIID=KA.KATEGORIID) AND (K.DOLAPID=D.DOLAPID) AND  (K.PARAID=P.PARA_ID) AND ")
+                 : QStringLiteral("SELECT  KITAP_ID, ISBN,STOKSAY, DOLAPID, BARKODNO, DEMIRBASNO, KITAPADI, YAZAR, YAZAR2, YAZAR3, YAYINEVI, FIYAT,  PARAID, SAYFASAY, CILT, BASKI, BASIMTRH, KONUSU, KATEGORIID ")
+                       + QStringLiteral(" FROM KITAP WHERE ");
+    const QString T = QStringLiteral("T");
+    switch (criterion) {
+    case Barcode:
+        s.sql += k + QStringLiteral("BARKODNO = :T ORDER BY ") + k + QStringLiteral("BARKODNO");
+        s.bind(T, notNull(text));
+        break;
+    case Title:
+        s.sql += prefix(k + QStringLiteral("KITAPADI"), upper(text)) + QStringLiteral(" ORDER BY ") + k + QStringLiteral("KITAPADI");
+        break;
+    case Author:
+        if (desk) {
+            // The desk finds the second and third author anywhere in the name; such an
+            // OR reads every book whatever the form, so the text is a parameter.
+            s.sql += u'(' + prefixParam(k + QStringLiteral("YAZAR")) + QStringLiteral(" OR ") + anywhere(k + QStringLiteral("YAZAR2"))
+                   + QStringLiteral(" OR ") + anywhere(k + QStringLiteral("YAZAR3")) + u')';
+            s.bind(T, upper(text));
+        } else {
+            s.sql += u'(' + prefix(QStringLiteral("YAZAR"), upper(text)) + QStringLiteral(" OR ") + prefix(QStringLiteral("YAZAR2"), upper(text))
+                   + QStringLiteral(" OR ") + prefix(QStringLiteral("YAZAR3"), upper(text)) + u')';
+        }
+        break;
+    case Publisher:
+        s.sql += prefix(k + QStringLiteral("YAYINEVI"), upper(text)) + QStringLiteral(" ORDER BY ") + k + QStringLiteral("YAYINEVI");
+        break;
+    case InventoryNo:
+        s.sql += QStringLiteral("UPPER(") + k + QStringLiteral("DEMIRBASNO collate PXW_TURK) = :T");
+        s.bind(T, localeUpper(text));
+        break;
+    case Isbn:
+        s.sql += prefix(k + QStringLiteral("ISBN"), upper(text));
+        break;
+    case Keyword:
+        s.sql += anywhere(k + QStringLiteral("KONUSU"));
+        s.bind(T, upper(text));
+        break;
+    case Category:
+        if (desk) {
+            s.sql += QStringLiteral("UPPER(KA.KATEGORI collate PXW_TURK) = :C");
+            s.bind(QStringLiteral("C"), upper(choice.toString()));
+        } else {
+            s.sql += QStringLiteral("KATEGORIID = :ID");
+            s.bind(QStringLiteral("ID"), choice.toInt());
+        }
+        break;
+    case Shelf:
+        if (desk) {
+            s.sql += QStringLiteral("UPPER(D.DOLAPADI collate PXW_TURK) = :C");
+            s.bind(QStringLiteral("C"), upper(choice.toString()));
+        } else {
+            s.sql += QStringLiteral("DOLAPID = :ID");
+            s.bind(QStringLiteral("ID"), choice.toInt());
+        }
+        break;
+    default:
+        return {};
+    }
+    return s;
+}
+
+// The server compares texts with trailing blanks ignored ('869…' = '869… '), and empty
+// texts are equal to each other: both would be listed as shared barcodes. The test
+// here is exact (same text, same length) and leaves empty barcodes out.
+data::SqlText duplicateBarcodes()
+{
+    return {QStringLiteral("SELECT K.BARKODNO, K.KITAPADI, K.CILT, K.DEMIRBASNO, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, K.ISBN, K.SAYFASAY "
+                           "FROM KITAP K WHERE K.BARKODNO <> '' AND EXISTS (SELECT 1 FROM KITAP K2 WHERE K2.BARKODNO = K.BARKODNO "
+                           "AND CHAR_LENGTH(K2.BARKODNO) = CHAR_LENGTH(K.BARKODNO) AND K2.KITAP_ID <> K.KITAP_ID) "
+                           "ORDER BY K.BARKODNO, CHAR_LENGTH(K.BARKODNO)"),
+            {}};
+}
+
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include "data/SqlText.h"
+#include <QString>
+#include <QVariant>
+
+// The statements of the book windows (entry, list, edit, shared barcodes) and of the
+// loan desk's book finder. No widgets: each takes the operator's input and returns the
+// statement with the input as parameters (the text stays the same from one search to
+// the next), except the prefix searches that an index serves, whose pattern the engine
+// must see as a literal: there the text is quoted safely. A quote is always searched
+// for, never run.
+namespace bookq {
+
+// The search criteria, in the order of the radio groups of the edit window and the desk.
+enum Criterion { Barcode, Title, Author, Publisher, InventoryNo, Isbn, Keyword, Category, Shelf };
+
+// Which window searches: the edit window lists KITAP rows only and picks category and
+// shelf by id; the desk's finder joins the names, matches the second and third author
+// anywhere, and picks category and shelf by name.
+enum class Finder { EditWindow, LoanDesk };
+
+// The book list's statement without its ORDER BY (the title clicks add it).
+QString bookListBase();
+
+// Stored books whose title begins with the typed text (the entry window's similar titles).
+data::SqlText similarTitles(const QString &typed);
+
+// A book search. `text` is the search box; `choice` is the chosen line of the category
+// or shelf list: its id for the edit window, its name for the desk. An unknown
+// criterion gives an empty statement.
+data::SqlText findBooks(Finder finder, int criterion, const QString &text, const QVariant &choice = {});
+
+// Books whose non-empty barcode another book has too, grouped by barcode.
+data::SqlText duplicateBarcodes();
+
+}

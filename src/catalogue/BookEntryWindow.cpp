@@ -1,4 +1,5 @@
 #include "BookEntryWindow.h"
+#include "ui_BookEntryWindow.h"
 #include "BookQueries.h"
 #include "Pickers.h"
 #include "ReferenceCommon.h"
@@ -13,8 +14,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QShortcut>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,118 +56,32 @@ BookEntryWindow::BookEntryWindow(const Opening &opening, QWidget *parent)
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 6);
     lay->setSpacing(4);
-
     setHeader(addEntryHeader(this, lay, QStringLiteral(":/img/tb_kitap.svg"), opening.mode.title));
+    // The boxes, buttons and tab order are laid out in BookEntryWindow.ui.
+    auto *form = new QWidget(this);
+    Ui::BookEntryForm ui;
+    ui.setupUi(form);
+    lay->addWidget(form, 1);
 
-    auto *body = new QHBoxLayout;
-    body->setContentsMargins(8, 0, 8, 0);
-    body->setSpacing(8);
-    lay->addLayout(body, 1);
+    m_barcode = ui.DBEdit1, m_title = ui.DBEdit2, m_inventoryNo = ui.DBEdit3, m_publisher = ui.DBEdit5;
+    m_author1 = ui.DBEdit6, m_author2 = ui.DBEdit7, m_author3 = ui.DBEdit8, m_stock = ui.DBEdit9;
+    m_printDate = ui.DBEdit11, m_pages = ui.DBEdit12, m_volume = ui.DBEdit13, m_edition = ui.DBEdit14;
+    m_isbn = ui.DBEdit15, m_price = ui.DBEdit16, m_keywords = ui.DBEdit18;
+    m_shelf = ui.DBLookupComboBox1, m_category = ui.DBLookupComboBox2, m_currency = ui.DBLookupComboBox3;
+    m_pickShelf = ui.BitBtn2, m_pickCategory = ui.BitBtn3, m_pickCurrency = ui.BitBtn4;
+    m_save = ui.BitBtn1, m_cancel = ui.Biptal, m_autoBarcode = ui.ckbarkod, m_similarTitles = ui.DBGrid1;
 
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(2);
-    int row = 0;
-    auto edit = [&](const char *name, const QString &label, const QString &field, int span = 2) {
-        auto *e = new widgets::DBEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->bind(ds, field);
-        grid->addWidget(new QLabel(label, this), row, 0);
-        grid->addWidget(e, row++, 1, 1, span);
-        return e;
-    };
-    auto lookup = [&](const char *name, const QString &label, const QString &field, data::Dataset *list,
-                      const QString &key, const QString &display, QToolButton **dots, const char *dotsName) {
-        auto *c = new widgets::DBLookupComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->bind(ds, field, list, key, display);
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(dotsName));
-        b->setText(QStringLiteral("..."));
-        b->setFocusPolicy(Qt::NoFocus);   // not a tab stop
-        grid->addWidget(new QLabel(label, this), row, 0);
-        grid->addWidget(c, row, 1);
-        grid->addWidget(b, row++, 2);
-        *dots = b;
-        return c;
-    };
-
-    m_barcode = new widgets::DBEdit(this);
-    m_barcode->setObjectName(QStringLiteral("DBEdit1"));
-    m_barcode->bind(ds, QStringLiteral("BARKODNO"));
-    {
-        auto *note = new QLabel(QStringLiteral("Otomatik Verilir."), this);
-        note->setStyleSheet(QStringLiteral("color: #800000;"));
-        auto *bl = new QHBoxLayout;
-        bl->setSpacing(4);
-        bl->addWidget(m_barcode, 1);
-        bl->addWidget(note);
-        grid->addWidget(new QLabel(QStringLiteral("Barkod No"), this), row, 0);
-        grid->addLayout(bl, row++, 1, 1, 2);
-    }
-    m_title = edit("DBEdit2", QStringLiteral("Kitap Adı"), QStringLiteral("KITAPADI"));
-    m_inventoryNo = edit("DBEdit3", QStringLiteral("Demirbaş No"), QStringLiteral("DEMIRBASNO"));
-    m_shelf = lookup("DBLookupComboBox1", QStringLiteral("Dolap Adı"), QStringLiteral("DOLAPID"), DM->TDolap,
-                               QStringLiteral("DOLAPID"), QStringLiteral("DOLAPADI"), &m_pickShelf, "BitBtn2");
-    m_publisher = edit("DBEdit5", QStringLiteral("Yayınevi"), QStringLiteral("YAYINEVI"));
-    m_author1 = edit("DBEdit6", QStringLiteral("Yazar (1)"), QStringLiteral("YAZAR"));
-    m_author2 = edit("DBEdit7", QStringLiteral("Yazar (2)"), QStringLiteral("YAZAR2"));
-    m_author3 = edit("DBEdit8", QStringLiteral("Yazar (3)"), QStringLiteral("YAZAR3"));
-    m_stock = edit("DBEdit9", QStringLiteral("Stok Sayısı"), QStringLiteral("STOKSAY"));
-    m_category = lookup("DBLookupComboBox2", QStringLiteral("Kategorisi"), QStringLiteral("KATEGORIID"),
-                               DM->TKategori, QStringLiteral("KATEGORIID"), QStringLiteral("KATEGORI"), &m_pickCategory, "BitBtn3");
-    m_category->setMaxVisibleItems(12);
-    m_printDate = edit("DBEdit11", QStringLiteral("Basım Tarihi"), QStringLiteral("BASIMTRH"));
-    m_pages = edit("DBEdit12", QStringLiteral("Sayfa Sayısı"), QStringLiteral("SAYFASAY"));
-    m_volume = edit("DBEdit13", QStringLiteral("Cilt No"), QStringLiteral("CILT"));
-    m_edition = edit("DBEdit14", QStringLiteral("Baskısı"), QStringLiteral("BASKI"));
-    m_isbn = edit("DBEdit15", QStringLiteral("ISBN Numarası"), QStringLiteral("ISBN"));
-    {
-        m_price = new widgets::DBEdit(this);
-        m_price->setObjectName(QStringLiteral("DBEdit16"));
-        m_price->bind(ds, QStringLiteral("FIYAT"));
-        m_currency = new widgets::DBLookupComboBox(this);
-        m_currency->setObjectName(QStringLiteral("DBLookupComboBox3"));
-        m_currency->bind(ds, QStringLiteral("PARAID"), DM->TPara, QStringLiteral("PARA_ID"), QStringLiteral("PARA_KISA"));
-        m_currency->setFixedWidth(70);
-        m_pickCurrency = new QToolButton(this);
-        m_pickCurrency->setObjectName(QStringLiteral("BitBtn4"));
-        m_pickCurrency->setText(QStringLiteral("..."));
-        m_pickCurrency->setFocusPolicy(Qt::NoFocus);
-        auto *pl = new QHBoxLayout;
-        pl->setSpacing(4);
-        pl->addWidget(m_price, 1);
-        pl->addWidget(m_currency);
-        grid->addWidget(new QLabel(QStringLiteral("Fiyatı"), this), row, 0);
-        grid->addLayout(pl, row, 1);
-        grid->addWidget(m_pickCurrency, row++, 2);
-    }
-    m_keywords = edit("DBEdit18", QStringLiteral("Anahtar Sözcükler"), QStringLiteral("KONUSU"));
-    grid->setColumnStretch(1, 1);
-
-    auto *left = new QVBoxLayout;
-    left->setSpacing(4);
-    left->addLayout(grid);
-    m_autoBarcode = new QCheckBox(QStringLiteral("Boş geçilirse otomatik barkod ver."), this);
-    m_autoBarcode->setObjectName(QStringLiteral("ckbarkod"));
-    m_autoBarcode->setChecked(true);
-    QHBoxLayout *buttons = saveCancelRow(this, m_save, QStringLiteral("BitBtn1"), m_cancel);
-    buttons->insertWidget(0, m_autoBarcode);
-    left->addLayout(buttons);
-    body->addLayout(left, 3);
-
-    m_similarTitles = new widgets::DBGrid(this);
-    m_similarTitles->setObjectName(QStringLiteral("DBGrid1"));
+    const std::pair<widgets::DBEdit *, const char *> fields[] = {
+        {m_barcode, "BARKODNO"}, {m_title, "KITAPADI"},   {m_inventoryNo, "DEMIRBASNO"}, {m_publisher, "YAYINEVI"},
+        {m_author1, "YAZAR"},    {m_author2, "YAZAR2"},   {m_author3, "YAZAR3"},         {m_stock, "STOKSAY"},
+        {m_printDate, "BASIMTRH"}, {m_pages, "SAYFASAY"}, {m_volume, "CILT"},            {m_edition, "BASKI"},
+        {m_isbn, "ISBN"},        {m_price, "FIYAT"},      {m_keywords, "KONUSU"}};
+    for (const auto &[box, field] : fields)
+        box->bind(ds, QString::fromLatin1(field));
+    m_shelf->bind(ds, QStringLiteral("DOLAPID"), DM->TDolap, QStringLiteral("DOLAPID"), QStringLiteral("DOLAPADI"));
+    m_category->bind(ds, QStringLiteral("KATEGORIID"), DM->TKategori, QStringLiteral("KATEGORIID"), QStringLiteral("KATEGORI"));
+    m_currency->bind(ds, QStringLiteral("PARAID"), DM->TPara, QStringLiteral("PARA_ID"), QStringLiteral("PARA_KISA"));
     m_similarTitles->setDataset(DM->QKSor, {{QStringLiteral("KITAPADI"), QStringLiteral("Kitap Adı"), 180}});
-    m_similarTitles->setFocusPolicy(Qt::ClickFocus);
-    m_similarTitles->setToolTip(QStringLiteral("Çift tıklanan kitabın bilgileri yeni kayda kopyalanır (barkod hariç)."));
-    body->addWidget(m_similarTitles, 2);
-
-    QWidget *order[] = {m_barcode, m_title,    m_inventoryNo, m_shelf,     m_publisher, m_author1, m_author2,
-                        m_author3, m_stock,    m_category,    m_printDate, m_pages,     m_volume,  m_edition,
-                        m_isbn,    m_price,    m_currency,    m_keywords,  m_save,      m_cancel,  m_autoBarcode};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
 
     connect(m_title, &QLineEdit::textEdited, this, &BookEntryWindow::searchSimilarTitles);
     connect(m_similarTitles, &widgets::DBGrid::rowDoubleClicked, this, [this] {

@@ -1,4 +1,5 @@
 #include "BookEditWindow.h"
+#include "ui_BookEditWindow.h"
 #include "ReferenceCommon.h"
 #include "BookEntryWindow.h"
 #include "common/Messages.h"
@@ -6,16 +7,11 @@
 #include "shell/ListHabits.h"
 #include "shell/WindowRule.h"
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
-const QStringList kItems = {QStringLiteral("Barkod Numarası"), QStringLiteral("Kitap Adı"),   QStringLiteral("Yazar"),
-                            QStringLiteral("Yayınevi"),        QStringLiteral("Demirbaş No"), QStringLiteral("ISBN Numarası"),
-                            QStringLiteral("Anahtar Sözcük"),  QStringLiteral("Kategori"),    QStringLiteral("Dolap Adı")};
 const QStringList kCaptions = {QStringLiteral("Barkod Numarası"), QStringLiteral("Kitap Adı"),   QStringLiteral("Yazar"),
                                QStringLiteral("Yayınevi"),        QStringLiteral("Demirbaş No"), QStringLiteral("ISBN numarası"),
                                QStringLiteral("Anahtar Sözcük"),  QStringLiteral("Kategori"),    QStringLiteral("Dolap Adı")};
@@ -25,13 +21,6 @@ const char *const kLabelFields[] = {"BARKODNO", "KITAPADI", "YAYINEVI", "YAZAR",
                                     "BASKI",    "CILT",     "DEMIRBASNO", "ISBN",   "KONUSU",     "SAYFASAY",
                                     "BASIMTRH", "FIYAT",    "KITAP_ID", "DOLAPID",  "PARAID",     "KATEGORIID",
                                     "STOKSAY"};
-
-QPushButton *panelButton(QWidget *parent, const char *name, const QString &caption, const QString &icon)
-{
-    auto *b = new QPushButton(QIcon(QStringLiteral(":/img/%1.svg").arg(icon)), caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 QList<widgets::GridColumn> columns(const QStringList &shown, const QList<int> &widths, const QStringList &hidden)
 {
@@ -47,112 +36,42 @@ QList<widgets::GridColumn> columns(const QStringList &shown, const QList<int> &w
 BookEditWindow::BookEditWindow(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TFKDuzelt"));
-    setWindowTitle(QStringLiteral("Kitap Düzelt"));
-    auto *lay = new QHBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
+    // The panel, the criteria and the buttons are laid out in BookEditWindow.ui.
+    Ui::BookEditForm ui;
+    ui.setupUi(this);
+    m_heading = ui.Edit1, m_criteria = ui.rg1, m_searchBox = ui.gb1, m_searchText = ui.edbul, m_choices = ui.cbbul;
+    m_find = ui.bkitapbul, m_edit = ui.bedit, m_delete = ui.BitBtn1, m_print = ui.bprint, m_printLabels = ui.BitBtn6;
+    m_deleteLabel = ui.BitBtn7, m_emptyLabels = ui.BitBtn4, m_close = ui.BitBtn2, m_addLabel = ui.BitBtn3;
+    m_found = ui.DBGrid1, m_labels = ui.DBGrid2;
+    // The two print buttons are disabled in the form until the report engine exists.
 
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setFixedWidth(240);
-    auto *pl = new QVBoxLayout(panel);
-    pl->setContentsMargins(4, 4, 4, 4);
-    pl->setSpacing(4);
-    m_heading = new QLineEdit(QStringLiteral("Kitap Bilgileri"), panel);
-    m_heading->setObjectName(QStringLiteral("Edit1"));
-    m_heading->setReadOnly(true);
-    m_heading->setFocusPolicy(Qt::NoFocus);
-    m_heading->setAlignment(Qt::AlignCenter);
-    m_heading->setStyleSheet(QStringLiteral("QLineEdit { background: #000080; color: white; font-weight: bold; }"));
-    pl->addWidget(m_heading);
-
-    m_criteria = new QGroupBox(QStringLiteral(" Kitap  Arama Kriterleri "), panel);
-    m_criteria->setObjectName(QStringLiteral("rg1"));
-    auto *rl = new QVBoxLayout(m_criteria);
-    rl->setSpacing(1);
+    // The criteria by their order (bookq::Criterion); arrow keys among them are watched.
     m_criterionButtons = new QButtonGroup(this);
-    for (int i = 0; i < kItems.size(); ++i) {
-        auto *r = new QRadioButton(kItems[i], m_criteria);
-        r->setObjectName(QStringLiteral("rg1_%1").arg(i));
-        m_criterionButtons->addButton(r, i);
-        r->installEventFilter(this);
-        rl->addWidget(r);
+    const QList<QRadioButton *> radios = {ui.rg1_0, ui.rg1_1, ui.rg1_2, ui.rg1_3, ui.rg1_4, ui.rg1_5, ui.rg1_6, ui.rg1_7, ui.rg1_8};
+    for (int i = 0; i < radios.size(); ++i) {
+        m_criterionButtons->addButton(radios[i], i);
+        radios[i]->installEventFilter(this);
     }
-    m_criterionButtons->button(0)->setChecked(true);
-    pl->addWidget(m_criteria);
-
-    m_searchBox = new QGroupBox(QStringLiteral(" Barkod Numarası "), panel);
-    m_searchBox->setObjectName(QStringLiteral("gb1"));
-    auto *gl = new QVBoxLayout(m_searchBox);
-    m_searchText = new QLineEdit(m_searchBox);
-    m_searchText->setObjectName(QStringLiteral("edbul"));
-    m_searchText->setStyleSheet(QStringLiteral("QLineEdit { background: yellow; font-weight: bold; }"));
     m_searchText->installEventFilter(this);
-    gl->addWidget(m_searchText);
-    m_choices = new QComboBox(m_searchBox);
-    m_choices->setObjectName(QStringLiteral("cbbul"));
-    m_choices->setMaxVisibleItems(15);
     m_choices->installEventFilter(this);
-    m_choices->hide();
-    gl->addWidget(m_choices);
+    // The ids belonging, line by line, to the entries of the category or shelf list.
     m_categoryIds = new QComboBox(this);
     m_categoryIds->setObjectName(QStringLiteral("CBKAT"));
     m_categoryIds->hide();
     m_shelfIds = new QComboBox(this);
     m_shelfIds->setObjectName(QStringLiteral("CBDOLAP"));
     m_shelfIds->hide();
-    pl->addWidget(m_searchBox);
 
-    m_find = panelButton(panel, "bkitapbul", QStringLiteral("Kitap Kaydını &Bul"), QStringLiteral("ic_ara"));
-    m_edit = panelButton(panel, "bedit", QStringLiteral("Seçili Kaydı &Düzelt"), QStringLiteral("ic_duzelt"));
-    m_delete = panelButton(panel, "BitBtn1", QStringLiteral("Seçileni Sil"), QStringLiteral("ic_sil"));
-    m_print = panelButton(panel, "bprint", QStringLiteral("Üst Tabloyu Yazdır"), QStringLiteral("ic_yazdir"));
-    m_printLabels = panelButton(panel, "BitBtn6", QStringLiteral("Tablodan Barkod Yazdır"), QStringLiteral("ic_barkod"));
-    m_deleteLabel = panelButton(panel, "BitBtn7", QStringLiteral("Seçileni Sil"), QStringLiteral("ic_sil"));
-    m_emptyLabels = panelButton(panel, "BitBtn4", QStringLiteral("Barkod Tablosunu Boşalt"), QStringLiteral("ic_iptal"));
-    m_close = panelButton(panel, "BitBtn2", QStringLiteral("Formu &Kapat"), QStringLiteral("ic_kapat"));
-    // Printing needs the report engine, which comes later.
-    m_print->setEnabled(false);
-    m_printLabels->setEnabled(false);
-    for (QPushButton *b : {m_find, m_edit, m_delete, m_print})
-        pl->addWidget(b);
-    pl->addSpacing(10);
-    auto *labels = new QLabel(QStringLiteral("Barkod Yazdırma Listesi"), panel);
-    labels->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    pl->addWidget(labels);
-    for (QPushButton *b : {m_printLabels, m_deleteLabel, m_emptyLabels})
-        pl->addWidget(b);
-    pl->addStretch();
-    pl->addWidget(m_close);
-    lay->addWidget(panel);
-
-    auto *right = new QVBoxLayout;
-    right->setSpacing(0);
-    lay->addLayout(right, 1);
-    m_found = new widgets::DBGrid(this);
-    m_found->setObjectName(QStringLiteral("DBGrid1"));
     m_found->setDataset(DM->QKitapp,
                         columns({"BARKODNO", "KITAPADI", "YAYINEVI", "YAZAR", "YAZAR2", "YAZAR3", "BASKI", "CILT",
                                  "DEMIRBASNO", "ISBN", "KONUSU", "SAYFASAY", "BASIMTRH", "FIYAT"},
                                 {120, 200, 120, 124, 120, 120, 53, 60, 120, 120, 120, 80, 90, 90},
                                 {"PARAID", "DOLAPID", "KITAP_ID", "KATEGORIID", "STOKSAY"}));
-    right->addWidget(m_found, 3);
-
-    auto *mid = new QWidget(this);
-    auto *ml = new QHBoxLayout(mid);
-    ml->setContentsMargins(4, 4, 4, 4);
-    m_addLabel = panelButton(mid, "BitBtn3", QStringLiteral("Barkod Yazdırma Listesine Ekle"), QStringLiteral("ic_ekle"));
-    ml->addWidget(m_addLabel);
-    ml->addStretch();
-    right->addWidget(mid);
-    m_labels = new widgets::DBGrid(this);
-    m_labels->setObjectName(QStringLiteral("DBGrid2"));
     m_labels->setDataset(DM->TTempB,
-                        columns({"BARKODNO", "KITAPADI", "YAYINEVI", "YAZAR", "YAZAR2", "YAZAR3", "BASKI", "CILT",
-                                 "DEMIRBASNO", "ISBN", "KONUSU", "SAYFASAY", "BASIMTRH", "FIYAT"},
-                                {120, 146, 120, 124, 120, 120, 53, 60, 120, 120, 120, 120, 120, 120},
-                                {"SEC", "STOKSAY", "PARAID", "TEMPB_ID", "KITAP_ID", "KATEGORIID", "DOLAPID"}));
-    right->addWidget(m_labels, 2);
+                         columns({"BARKODNO", "KITAPADI", "YAYINEVI", "YAZAR", "YAZAR2", "YAZAR3", "BASKI", "CILT",
+                                  "DEMIRBASNO", "ISBN", "KONUSU", "SAYFASAY", "BASIMTRH", "FIYAT"},
+                                 {120, 146, 120, 124, 120, 120, 53, 60, 120, 120, 120, 120, 120, 120},
+                                 {"SEC", "STOKSAY", "PARAID", "TEMPB_ID", "KITAP_ID", "KATEGORIID", "DOLAPID"}));
 
     connect(m_criterionButtons, &QButtonGroup::idClicked, this, &BookEditWindow::criterionChosen);
     connect(m_choices, &QComboBox::currentIndexChanged, this, &BookEditWindow::choiceChanged);

@@ -17,14 +17,10 @@ ReferenceTable categoryTable()
     t.columns = {{QStringLiteral("KATEGORIID"), QString(), 0, Qt::AlignLeft | Qt::AlignVCenter, false},
                  {QStringLiteral("KOD"), QStringLiteral("DEWEY KODU"), 92},
                  {QStringLiteral("KATEGORI"), QStringLiteral("KATEGORI"), 313}};
+    t.buttons.close = QStringLiteral("SpeedButton8");
     t.searches = {{QStringLiteral("Edit1"), QStringLiteral("Dewey Kodu"), 5, 90, refquery::categoriesByCode},
                   {QStringLiteral("Edit2"), QStringLiteral("Kategorisi"), 50, 0, refquery::categoriesByName}};
     t.allRows = refquery::categories;
-    t.pickName = QStringLiteral("spSec");
-    t.addName = QStringLiteral("spEkle");
-    t.removeName = QStringLiteral("spSil");
-    t.editName = QStringLiteral("spDuzelt");
-    t.closeName = QStringLiteral("SpeedButton8");
     t.doubleClickPicks = true;
     t.pickTarget = [] { return DM->TKitap; };
     t.pickField = QStringLiteral("KATEGORIID");

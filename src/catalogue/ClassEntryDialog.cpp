@@ -16,15 +16,7 @@ ClassEntryDialog::ClassEntryDialog(const EntryMode &mode, QWidget *parent)
     finish(QStringLiteral("BitBtn1"));
 }
 
-void ClassEntryDialog::load()
-{
-    if (m_mode.adds())
-        dataset()->append();
-    else
-        dataset()->edit();
-    m_nameBox->setFocus();
-    m_nameBox->selectAll();
-}
+void ClassEntryDialog::load() { startBoundRow(m_nameBox); }
 
 bool ClassEntryDialog::store()
 {

@@ -16,11 +16,6 @@ ReferenceTable classTable()
     t.key = QStringLiteral("SINIFID");
     t.columns = {{QStringLiteral("SINIFID"), QString(), 0, Qt::AlignLeft | Qt::AlignVCenter, false},
                  {QStringLiteral("SINIF"), QStringLiteral("Sınıf Adı"), 200}};
-    t.pickName = QStringLiteral("spSec");
-    t.addName = QStringLiteral("spEkle");
-    t.removeName = QStringLiteral("spSil");
-    t.editName = QStringLiteral("spDuzelt");
-    t.closeName = QStringLiteral("spKapat");
     t.pickTarget = [] { return DM->Tuyeler; };
     t.pickField = QStringLiteral("SINIFID");
     t.afterPick = memberTcBox;

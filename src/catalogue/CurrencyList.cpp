@@ -16,11 +16,8 @@ ReferenceTable currencyTable()
     t.columns = {{QStringLiteral("PARA_ID"), QString(), 0, Qt::AlignLeft | Qt::AlignVCenter, false},
                  {QStringLiteral("PARA_KISA"), QStringLiteral("Para sembolü"), 100},
                  {QStringLiteral("PARA_UZUN"), QStringLiteral("Para Adı"), 200}};
-    t.pickName = QStringLiteral("SpeedButton4");
-    t.addName = QStringLiteral("SpeedButton2");
-    t.removeName = QStringLiteral("SpeedButton1");
-    t.editName = QStringLiteral("SpeedButton3");
-    t.closeName = QStringLiteral("SpeedButton8");
+    t.buttons = {QStringLiteral("SpeedButton4"), QStringLiteral("SpeedButton2"), QStringLiteral("SpeedButton1"),
+                 QStringLiteral("SpeedButton3"), QStringLiteral("SpeedButton8")};
     t.functionKeys = false;
     t.pickTarget = [] { return DM->TKitap; };
     t.pickField = QStringLiteral("PARAID");

@@ -89,3 +89,13 @@ void ReferenceEntryDialog::postRow(const std::function<void(data::Dataset *)> &f
         throw;
     }
 }
+
+void ReferenceEntryDialog::startBoundRow(QLineEdit *firstBox)
+{
+    if (m_mode.adds())
+        dataset()->append();
+    else
+        dataset()->edit();
+    firstBox->setFocus();
+    firstBox->selectAll();
+}

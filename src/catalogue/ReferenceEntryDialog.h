@@ -1,6 +1,7 @@
 #pragma once
 #include "ReferenceList.h"
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVariant>
 #include <QWidget>
@@ -33,6 +34,8 @@ protected:
     // For dialogs with plain boxes: starts the write, a new row or the row shown for
     // editing (found again by its id if the list has moved on); false after the message.
     bool startRow(const QString &key, const QString &missingText);
+    // For dialogs with bound boxes: starts the row on show, its first box ready for typing.
+    void startBoundRow(QLineEdit *firstBox);
     // Fills and posts the started row; a failed post leaves nothing pending.
     void postRow(const std::function<void(data::Dataset *)> &fill);
 

@@ -57,13 +57,13 @@ ReferenceList::ReferenceList(ReferenceTable table, QWidget *parent) : QWidget(pa
 
     const bool keys = m_table.functionKeys;
     auto hint = [keys](const char *text) { return keys ? QString::fromUtf8(text) : QString(); };
-    m_pickButton = widgets::barButton(this, m_table.pickName, QStringLiteral("Seç"), QStringLiteral("ic_sec"),
+    m_pickButton = widgets::barButton(this, m_table.buttons.pick, QStringLiteral("Seç"), QStringLiteral("ic_sec"),
                                       m_table.pickOnF5 ? QStringLiteral("Seç (F5)") : QString());
-    m_addButton = widgets::barButton(this, m_table.addName, QStringLiteral("Ekle"), QStringLiteral("ic_ekle"), hint("Ekle (F2)"));
-    m_deleteButton = widgets::barButton(this, m_table.removeName, QStringLiteral("Sil"), QStringLiteral("ic_sil"), hint("Sil (F3)"));
-    m_editButton = widgets::barButton(this, m_table.editName, QStringLiteral("Düzelt"), QStringLiteral("ic_duzelt"),
+    m_addButton = widgets::barButton(this, m_table.buttons.add, QStringLiteral("Ekle"), QStringLiteral("ic_ekle"), hint("Ekle (F2)"));
+    m_deleteButton = widgets::barButton(this, m_table.buttons.remove, QStringLiteral("Sil"), QStringLiteral("ic_sil"), hint("Sil (F3)"));
+    m_editButton = widgets::barButton(this, m_table.buttons.edit, QStringLiteral("Düzelt"), QStringLiteral("ic_duzelt"),
                                       hint("Düzelt (F4)"));
-    m_closeButton = widgets::barButton(this, m_table.closeName, QStringLiteral("Kapat"), QStringLiteral("ic_kapat"));
+    m_closeButton = widgets::barButton(this, m_table.buttons.close, QStringLiteral("Kapat"), QStringLiteral("ic_kapat"));
     const QList<QAbstractButton *> bar{m_pickButton, m_addButton, m_deleteButton, m_editButton, m_closeButton};
     if (m_table.buttonMinWidth > 0)
         for (QAbstractButton *b : bar)

@@ -38,8 +38,11 @@ struct ReferenceTable {
     QList<Search> searches;
     std::function<data::SqlText()> allRows;        // shown on every show; none = opened once
 
-    // The documented names of the five bar buttons: pick, add, delete, edit, close.
-    QString pickName, addName, removeName, editName, closeName;
+    // The documented names of the five bar buttons.
+    struct ButtonNames {
+        QString pick = QStringLiteral("spSec"), add = QStringLiteral("spEkle"), remove = QStringLiteral("spSil"),
+                edit = QStringLiteral("spDuzelt"), close = QStringLiteral("spKapat");
+    } buttons;
     bool functionKeys = true;                      // F2 add, F3 delete, F4 edit (named in the hints)
     bool pickOnF5 = false;
     bool doubleClickPicks = false;

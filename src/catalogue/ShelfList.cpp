@@ -18,11 +18,6 @@ ReferenceTable shelfTable()
     // TDolap is shared: the filter narrows every view of the shelves until the list is shown again.
     t.searches = {{QStringLiteral("edbul"), QStringLiteral("Dolap Arama"), 0, 0, refquery::shelvesNamed}};
     t.allRows = refquery::shelves;
-    t.pickName = QStringLiteral("spSec");
-    t.addName = QStringLiteral("spEkle");
-    t.removeName = QStringLiteral("spSil");
-    t.editName = QStringLiteral("spDuzelt");
-    t.closeName = QStringLiteral("spKapat");
     t.pickOnF5 = true;
     t.doubleClickPicks = true;
     t.pickTarget = [] { return DM->TKitap; };

@@ -56,15 +56,7 @@ TitleEntryDialog::TitleEntryDialog(const EntryMode &mode, QWidget *parent)
     setTabOrder(m_saveButton, m_cancelButton);
 }
 
-void TitleEntryDialog::load()
-{
-    if (m_mode.adds())
-        dataset()->append();
-    else
-        dataset()->edit();
-    m_nameBox->setFocus();
-    m_nameBox->selectAll();
-}
+void TitleEntryDialog::load() { startBoundRow(m_nameBox); }
 
 bool TitleEntryDialog::refuse(widgets::DBEdit *box, const QString &text)
 {

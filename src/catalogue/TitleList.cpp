@@ -20,11 +20,6 @@ ReferenceTable titleTable()
                  {QStringLiteral("SURE"), QStringLiteral("Ödünç Süresi"), 86, right},
                  {QStringLiteral("GUNBASCEZA"), QStringLiteral("Gün Baş.Ceza"), 86, right},
                  {QStringLiteral("MAKSKITAP"), QStringLiteral("Alac.Maks.Kitap"), 96, right}};
-    t.pickName = QStringLiteral("spSec");
-    t.addName = QStringLiteral("spEkle");
-    t.removeName = QStringLiteral("spSil");
-    t.editName = QStringLiteral("spDuzelt");
-    t.closeName = QStringLiteral("spKapat");
     t.buttonMinWidth = 68;
     t.pickTarget = [] { return DM->Tuyeler; };
     t.pickField = QStringLiteral("UNVAN_ID");

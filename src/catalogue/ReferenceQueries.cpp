@@ -3,23 +3,14 @@
 
 namespace refquery {
 
-QString likePattern(const QString &typed)
-{
-    QString p = TurkishUpper(typed);
-    p.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    p.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    p.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return p;
-}
-
 namespace {
 data::SqlText prefixSearch(const QString &select, const QString &column, const QString &order, const QString &typed)
 {
     // The text stays the same from one keystroke to the next: one prepared statement.
     return data::SqlText{select + QStringLiteral(" WHERE (upper(") + column
-                             + QStringLiteral(" collate PXW_TURK) LIKE :T || '%' ESCAPE '\\') ORDER BY ") + order,
+                             + QStringLiteral(" collate PXW_TURK) STARTING WITH :T) ORDER BY ") + order,
                          {}}
-        .bind(QStringLiteral("T"), likePattern(typed));
+        .bind(QStringLiteral("T"), TurkishUpper(typed));
 }
 
 data::SqlText byId(const QString &sql, const QString &param, int id)

@@ -6,10 +6,10 @@
 // classes, titles), built from the operator's input. No widgets here.
 namespace refquery {
 
-// Typed search text as the pattern of a prefix search: upper-cased the Turkish way,
-// with the pattern characters %, _ and the escape character itself taken literally
-// (the statements say ESCAPE '\').
-QString likePattern(const QString &typed);
+// The searches compare the upper-cased column with the typed text upper-cased the
+// Turkish way, as a prefix (STARTING WITH: it keeps using the column's expression
+// index with a parameter, where LIKE :T || '%' would read the whole table, and it
+// takes % and _ as the letters they are).
 
 data::SqlText shelves();
 data::SqlText shelvesNamed(const QString &typed);          // by name prefix, in name order

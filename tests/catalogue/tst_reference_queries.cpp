@@ -3,7 +3,7 @@
 #include <functional>
 
 // The statements of the reference windows, built without a window or a database:
-// the operator's text travels only as a parameter, and a prefix search takes it literally.
+// the operator's text travels only as a parameter, upper-cased the Turkish way.
 class TestReferenceQueries : public QObject {
     Q_OBJECT
 
@@ -14,19 +14,19 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("pattern");
-        const QString shelf = "SELECT * FROM DOLAP WHERE (upper(DOLAPADI collate PXW_TURK) LIKE :T || '%' ESCAPE '\\') "
+        const QString shelf = "SELECT * FROM DOLAP WHERE (upper(DOLAPADI collate PXW_TURK) STARTING WITH :T) "
                               "ORDER BY DOLAPADI";
-        const QString code = "SELECT * FROM KATEGORI WHERE (upper(KOD collate PXW_TURK) LIKE :T || '%' ESCAPE '\\') "
+        const QString code = "SELECT * FROM KATEGORI WHERE (upper(KOD collate PXW_TURK) STARTING WITH :T) "
                              "ORDER BY KOD";
-        const QString name = "SELECT * FROM KATEGORI WHERE (upper(KATEGORI collate PXW_TURK) LIKE :T || '%' ESCAPE '\\') "
+        const QString name = "SELECT * FROM KATEGORI WHERE (upper(KATEGORI collate PXW_TURK) STARTING WITH :T) "
                              "ORDER BY KATEGORI";
         QTest::newRow("plain") << 0 << "roman" << shelf << "ROMAN";
         QTest::newRow("turkish i") << 0 << "ince ılık" << shelf << "İNCE ILIK";
         QTest::newRow("quote") << 0 << "ayşe'nin" << shelf << "AYŞE'NİN";
         QTest::newRow("statement in text") << 0 << "x'); DELETE FROM DOLAP; --" << shelf << "X'); DELETE FROM DOLAP; --";
-        QTest::newRow("percent") << 1 << "5%" << code << "5\\%";
-        QTest::newRow("underscore") << 2 << "a_b" << name << "A\\_B";
-        QTest::newRow("backslash") << 2 << "c:\\k" << name << "C:\\\\K";
+        QTest::newRow("percent") << 1 << "5%" << code << "5%";
+        QTest::newRow("underscore") << 2 << "a_b" << name << "A_B";
+        QTest::newRow("backslash") << 2 << "c:\\k" << name << "C:\\K";
         QTest::newRow("empty") << 2 << "" << name << "";
     }
     void searches()

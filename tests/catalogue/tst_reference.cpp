@@ -174,6 +174,57 @@ private slots:
         QCOMPARE(db->count(QString("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(r.table, r.key).arg(id)), 0);
     }
 
+    // The function keys of the lists open the entry dialog in the mode they name; Enter
+    // in a search box goes on to the next box and from the last one into the list.
+    void listKeyboard_data()
+    {
+        QTest::addColumn<int>("ref");
+        QTest::addColumn<QString>("addTitle");
+        QTest::addColumn<QString>("editTitle");
+        QTest::newRow("shelves") << 0 << "Yeni Dolap Ekleme" << "Dolap Düzeltme";
+        QTest::newRow("classes") << 3 << "Yeni Sınıf Ekleme" << "Sınıf Düzeltme";
+        QTest::newRow("titles") << 4 << "Yeni Ünvan Ekleme" << "Ünvan Düzeltme";
+    }
+    void listKeyboard()
+    {
+        QFETCH(int, ref);
+        QFETCH(QString, addTitle);
+        QFETCH(QString, editTitle);
+        QWidget *list = refs()[ref].open();
+        list->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(list));
+        auto dialog = [] {
+            QList<QWidget *> open;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowType() == Qt::Dialog)
+                    open << w;
+            return open;
+        };
+        for (auto [key, title] : {std::pair{Qt::Key_F2, addTitle}, std::pair{Qt::Key_F4, editTitle}}) {
+            child(list, "DBGrid1")->setFocus();
+            QTest::keyClick(child(list, "DBGrid1"), key);
+            const QList<QWidget *> open = dialog();
+            QCOMPARE(open.size(), 1);
+            QCOMPARE(open[0]->windowTitle(), title);
+            QTest::keyClick(open[0]->focusWidget() ? open[0]->focusWidget() : open[0], Qt::Key_Escape);
+            flushDeletes();
+            QVERIFY(dialog().isEmpty());
+        }
+        QCOMPARE(db->count(QString("SELECT COUNT(*) FROM %1").arg(refs()[ref].table)), 1);
+    }
+
+    void searchEnterMovesOn()
+    {
+        CategoryList *w = openWindow<CategoryList>(false);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        edit(w, "Edit1")->setFocus();
+        QTest::keyClick(edit(w, "Edit1"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), edit(w, "Edit2"));
+        QTest::keyClick(edit(w, "Edit2"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), child(w, "DBGrid1"));
+    }
+
     void classListWithNoRows()
     {
         db->exec("DELETE FROM SINIF");

@@ -1,28 +1,21 @@
 #pragma once
+#include "ReferenceEntryDialog.h"
 #include <QLineEdit>
-#include <QPushButton>
-#include <QWidget>
 
 // Adds or edits a category (Dewey code and name). Plain boxes: TKategori is written
 // only by "Kaydet"; the list QKategori supplies the row being edited.
 // documented as TfKatEkle
-class CategoryEntryDialog : public QWidget {
+class CategoryEntryDialog : public ReferenceEntryDialog {
     Q_OBJECT
 public:
-    // Set by the category list just before it opens the dialog: 1 = add, 2 = edit.
-    inline static int mode = 1;
-    inline static QString modeTitle;
+    explicit CategoryEntryDialog(const EntryMode &mode, QWidget *parent = nullptr);
 
-    explicit CategoryEntryDialog(QWidget *parent = nullptr);
-    void FormShow();
-    void bkaydetClick();
-    void BiptalClick();
+    QLineEdit *m_codeBox, *m_nameBox;
 
-    QLineEdit *Edkodu, *edadi;
-    QPushButton *bkaydet, *Biptal;
+protected:
+    void load() override;
+    bool store() override;
 
 private:
-    int m_mode = 1;          // the mode it was shown with
-    QVariant m_editedId;     // KATEGORIID of the row shown in mode 2
-    QString m_editedCode;    // its code as it was shown
+    QString m_editedCode;    // the code of the row shown for editing
 };

@@ -1,26 +1,18 @@
 #pragma once
+#include "ReferenceEntryDialog.h"
 #include "widgets/DBControls.h"
-#include <QPushButton>
-#include <QWidget>
 
 // Adds or edits a class. The box is bound to TSinif: the row is started when the
 // dialog is shown and stays pending until "Kaydet" posts it or closing cancels it.
 // documented as TFSinifEkle
-class ClassEntryDialog : public QWidget {
+class ClassEntryDialog : public ReferenceEntryDialog {
     Q_OBJECT
 public:
-    // Set by the class list just before it opens the dialog: 1 = add, 2 = edit.
-    inline static int mode = 1;
-    inline static QString modeTitle;
+    explicit ClassEntryDialog(const EntryMode &mode, QWidget *parent = nullptr);
 
-    explicit ClassEntryDialog(QWidget *parent = nullptr);
-    void FormShow();
-    void BitBtn1Click();
-    void BiptalClick();
-
-    widgets::DBEdit *DBEdit1;
-    QPushButton *BitBtn1, *Biptal;
+    widgets::DBEdit *m_nameBox;
 
 protected:
-    void closeEvent(QCloseEvent *e) override;
+    void load() override;
+    bool store() override;
 };

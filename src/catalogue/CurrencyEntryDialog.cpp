@@ -1,95 +1,52 @@
 #include "CurrencyEntryDialog.h"
-#include "ReferenceCommon.h"
 #include "common/Messages.h"
-#include "common/Resources.h"
 #include "data/TDM.h"
-#include "shell/ListHabits.h"
 #include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
-CurrencyEntryDialog::CurrencyEntryDialog(QWidget *parent) : QWidget(parent, Qt::Dialog)
+CurrencyEntryDialog::CurrencyEntryDialog(const EntryMode &mode, QWidget *parent)
+    : ReferenceEntryDialog(QStringLiteral("TFParaEkle"), QStringLiteral("Para Ekleme"), mode, [] { return DM->TPara; }, parent)
 {
-    setObjectName(QStringLiteral("TFParaEkle"));
-    initDavrikResources();
-    setObjectName(QStringLiteral("FParaEkle"));
-    setWindowTitle(QStringLiteral("Para Ekleme"));
-    auto *lay = new QVBoxLayout(this);
-    auto *box = new QGroupBox(this);
-    auto *form = new QFormLayout(box);
-    edpsembol = new QLineEdit(box);
-    edpsembol->setObjectName(QStringLiteral("edpsembol"));
-    edpsembol->setMaxLength(3);
-    edpsembol->setFixedWidth(70);
-    edpadi = new QLineEdit(box);
-    edpadi->setObjectName(QStringLiteral("edpadi"));
-    edpadi->setMaxLength(20);
-    edpadi->setMinimumWidth(220);
-    form->addRow(QStringLiteral("Para Sembolü"), edpsembol);
-    form->addRow(QStringLiteral("Para Adı"), edpadi);
-    lay->addWidget(box);
-
-    QHBoxLayout *buttons = saveCancelRow(this, bkaydet, QStringLiteral("bkaydet"), Biptal);
-    lay->addLayout(buttons);
-    lay->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(bkaydet, &QPushButton::clicked, this, &CurrencyEntryDialog::bkaydetClick);
-    connect(Biptal, &QPushButton::clicked, this, &CurrencyEntryDialog::BiptalClick);
-    enterMovesFocus(this, Biptal);
-    adjustSize();
-    refwin::centerOnScreen(this);
+    m_captionFollowsMode = false;
+    auto *form = new QFormLayout(m_box);
+    m_symbolBox = new QLineEdit(m_box);
+    m_symbolBox->setObjectName(QStringLiteral("edpsembol"));
+    m_symbolBox->setMaxLength(3);
+    m_symbolBox->setFixedWidth(70);
+    m_nameBox = new QLineEdit(m_box);
+    m_nameBox->setObjectName(QStringLiteral("edpadi"));
+    m_nameBox->setMaxLength(20);
+    m_nameBox->setMinimumWidth(220);
+    form->addRow(QStringLiteral("Para Sembolü"), m_symbolBox);
+    form->addRow(QStringLiteral("Para Adı"), m_nameBox);
+    finish(QStringLiteral("bkaydet"));
 }
 
-void CurrencyEntryDialog::FormShow()
+void CurrencyEntryDialog::load()
 {
-    // A later "Ekle" or "Düzelt" only brings this dialog to the front; it saves as it was shown.
-    m_mode = mode;
-    data::Dataset *ds = DM->TPara;
+    data::Dataset *ds = dataset();
     m_editedId = QVariant();
-    if (m_mode == 2 && ds->isActive() && ds->recNo() >= 0) {
+    if (!m_mode.adds() && ds->isActive() && ds->recNo() >= 0) {
         m_editedId = ds->field(QStringLiteral("PARA_ID"));
-        edpsembol->setText(ds->field(QStringLiteral("PARA_KISA")).toString());
-        edpadi->setText(ds->field(QStringLiteral("PARA_UZUN")).toString());
+        m_symbolBox->setText(ds->field(QStringLiteral("PARA_KISA")).toString());
+        m_nameBox->setText(ds->field(QStringLiteral("PARA_UZUN")).toString());
     } else {
-        edpsembol->clear();
-        edpadi->clear();
+        m_symbolBox->clear();
+        m_nameBox->clear();
     }
-    edpsembol->setFocus();
+    m_symbolBox->setFocus();
 }
 
-void CurrencyEntryDialog::bkaydetClick()
+bool CurrencyEntryDialog::store()
 {
-    if (edpsembol->text().trimmed().isEmpty() || edpadi->text().trimmed().isEmpty()) {
+    if (m_symbolBox->text().trimmed().isEmpty() || m_nameBox->text().trimmed().isEmpty()) {
         msg::showMessage(QStringLiteral("Lütfen Para Sembolü ve Para Adını giriniz"));
-        return;
+        return false;
     }
-    data::Dataset *ds = DM->TPara;
-    if (m_mode == 1) {
-        ds->append();
-    } else {
-        // The currency shown is the one changed, even if the list has moved on meanwhile.
-        if (m_editedId.isNull() || !ds->isActive()
-            || (ds->field(QStringLiteral("PARA_ID")) != m_editedId && !ds->locate(QStringLiteral("PARA_ID"), m_editedId))) {
-            msg::showMessage(QStringLiteral("Düzeltilecek para kaydı bulunamadı."));
-            return;
-        }
-        ds->edit();
-    }
-    try {
-        ds->setField(QStringLiteral("PARA_KISA"), edpsembol->text().left(3));
-        ds->setField(QStringLiteral("PARA_UZUN"), edpadi->text());
-        ds->post();
-    } catch (...) {
-        ds->cancel();
-        throw;
-    }
-    close();
-}
-
-void CurrencyEntryDialog::BiptalClick()
-{
-    if (DM->TPara->isEditing())
-        DM->TPara->cancel();
-    close();
+    if (!startRow(QStringLiteral("PARA_ID"), QStringLiteral("Düzeltilecek para kaydı bulunamadı.")))
+        return false;
+    postRow([this](data::Dataset *ds) {
+        ds->setField(QStringLiteral("PARA_KISA"), m_symbolBox->text().left(3));
+        ds->setField(QStringLiteral("PARA_UZUN"), m_nameBox->text());
+    });
+    return true;
 }

@@ -1,84 +1,12 @@
 #include "ReferenceCommon.h"
 #include "common/Messages.h"
-#include "common/Resources.h"
 #include "data/Dataset.h"
-#include <QAction>
-#include <QHBoxLayout>
-#include <QLabel>
+#include "data/SqlText.h"
 #include <QMdiSubWindow>
-#include <QScreen>
 
 namespace refwin {
 
-QToolButton *barButton(QWidget *parent, const QString &name, const QString &caption, const QString &icon,
-                       const QString &hint)
-{
-    initDavrikResources();
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(caption);
-    if (!icon.isEmpty())
-        b->setIcon(QIcon(QStringLiteral(":/img/%1.svg").arg(icon)));
-    b->setIconSize(QSize(18, 18));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setToolTip(hint);
-    b->setMinimumHeight(30);
-    b->setMinimumWidth(72);
-    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    return b;
-}
-
-QWidget *buttonBar(QWidget *parent, const QList<QAbstractButton *> &buttons)
-{
-    auto *bar = new QWidget(parent);
-    auto *lay = new QHBoxLayout(bar);
-    lay->setContentsMargins(4, 4, 4, 4);
-    lay->setSpacing(4);
-    for (QAbstractButton *b : buttons)
-        lay->addWidget(b);
-    lay->addStretch();
-    return bar;
-}
-
-QLabel *headerPanel(QWidget *parent, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignCenter);
-    l->setMinimumHeight(26);
-    l->setStyleSheet(QStringLiteral("QLabel { background: #000080; color: white; font-weight: bold; padding: 3px; }"));
-    return l;
-}
-
-void shortcut(QWidget *window, const QKeySequence &key, QAbstractButton *button)
-{
-    auto *a = new QAction(window);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    window->addAction(a);
-    QObject::connect(a, &QAction::triggered, button, [button] {
-        if (button->isEnabled())
-            button->click();
-    });
-}
-
-void centerOnScreen(QWidget *w)
-{
-    QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect r = s->availableGeometry();
-    w->move(r.center() - QPoint(w->width() / 2, w->height() / 2));
-}
-
-void closeWindow(QWidget *w)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-        sub->close();
-    else
-        w->close();
-}
-
-bool confirmDelete(int id, const QString &protectedText, data::Command *inUse, const QString &param,
+bool confirmDelete(int id, const QString &protectedText, data::Command *inUse, const data::SqlText &inUseQuery,
                    const QString &inUseText)
 {
     if (!msg::question(QStringLiteral("Silmek istediğinizden emin misiniz?"), QStringLiteral("Uyarı")))
@@ -87,31 +15,12 @@ bool confirmDelete(int id, const QString &protectedText, data::Command *inUse, c
         msg::showMessage(protectedText);
         return false;
     }
-    inUse->setParam(param, id);
+    data::apply(inUseQuery, inUse);
     inUse->execute();
     if (inUse->found()) {
         msg::warning(inUseText, QStringLiteral("Uyarı"));
         return false;
     }
-    return true;
-}
-
-bool pick(data::Dataset *target, const QString &targetField, data::Dataset *list, const QString &listKey)
-{
-    if (!target->isEditing()) {
-        msg::showMessage(QStringLiteral("Şu an veritabanı düzeltme ve silme modunda değil!"));
-        return false;
-    }
-    if (list->isEditing()) {
-        // the row on offer is itself still being entered in its dialog
-        msg::showMessage(QStringLiteral("Önce açık olan kaydı kaydediniz veya iptal ediniz."));
-        return false;
-    }
-    if (!list->isActive() || list->recNo() < 0) {
-        msg::showMessage(QStringLiteral("Seçilecek kayıt bulunamadı."));
-        return false;
-    }
-    target->setField(targetField, list->field(listKey));
     return true;
 }
 

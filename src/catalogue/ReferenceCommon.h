@@ -1,39 +1,28 @@
 #pragma once
 #include "shell/WindowRule.h"
+#include "widgets/WindowKit.h"
 #include <QApplication>
-#include <QKeySequence>
 #include <QString>
-#include <QToolButton>
 
-class QAbstractButton;
-class QLabel;
-namespace data { class Command; class Dataset; }
+namespace data { class Command; class Dataset; struct SqlText; }
 
-// Pieces shared by the reference-table lists and dialogs (shelves, categories,
-// currencies, classes, titles) and the member windows that use them as pickers.
+// Window steps of the reference tables and of the entry windows that use them as
+// pickers; the general kit (button bars, shortcuts, the pick) is in widgets/WindowKit.
 namespace refwin {
 
-// A bottom-bar button: picture beside the caption.
-QToolButton *barButton(QWidget *parent, const QString &name, const QString &caption, const QString &icon,
-                       const QString &hint = QString());
-// The bottom bar holding the buttons, left to right.
-QWidget *buttonBar(QWidget *parent, const QList<QAbstractButton *> &buttons);
-// A navy caption strip over a list.
-QLabel *headerPanel(QWidget *parent, const QString &text);
-// Presses the button on the key while the window or one of its controls has the focus.
-void shortcut(QWidget *window, const QKeySequence &key, QAbstractButton *button);
-void centerOnScreen(QWidget *w);
-// Closes a window, or the frame around it when it lives inside the main window.
-void closeWindow(QWidget *w);
+using widgets::barButton;
+using widgets::buttonBar;
+using widgets::centerOnScreen;
+using widgets::closeWindow;
+using widgets::headerPanel;
+using widgets::pick;
+using widgets::shortcut;
 
 // The steps of "Sil" shared by every list: the question, the protected seed row
-// (always id 1, whatever its name now is), and the in-use test. True = delete it.
-bool confirmDelete(int id, const QString &protectedText, data::Command *inUse, const QString &param,
+// (always id 1, whatever its name now is), and the in-use test, run through the data
+// module's command. True = delete it.
+bool confirmDelete(int id, const QString &protectedText, data::Command *inUse, const data::SqlText &inUseQuery,
                    const QString &inUseText);
-
-// "Seç": writes the list's current id into the book or member being entered.
-// Refuses (with its message) when nothing is being entered or the list is empty.
-bool pick(data::Dataset *target, const QString &targetField, data::Dataset *list, const QString &listKey);
 
 // Posts the row an entry window holds; false when it was not saved. Text the database
 // cannot hold is reported and the window stays open with the row as typed. A row that
@@ -51,11 +40,12 @@ void focusEntryBox(QWidget *box);
 // shown as a modal window of its own instead, above the one that opened it.
 void liftAboveModal(QWidget *w);
 
-// The window rule, made usable from inside a modal window.
-template <class W> W *openWindowAboveModal(bool mdiChild)
+// The window rule, made usable from inside a modal window. The arguments go to the
+// constructor of a window that is not open yet.
+template <class W, class... Args> W *openWindowAboveModal(bool mdiChild, Args &&...args)
 {
     const bool modal = QApplication::activeModalWidget() != nullptr;
-    W *w = openWindow<W>(mdiChild && !modal);
+    W *w = openWindow<W>(mdiChild && !modal, std::forward<Args>(args)...);
     if (modal)
         liftAboveModal(w);
     return w;

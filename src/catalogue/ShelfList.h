@@ -1,28 +1,14 @@
 #pragma once
-#include "widgets/DBGrid.h"
-#include <QLineEdit>
-#include <QToolButton>
-#include <QWidget>
+#include "ReferenceList.h"
 
 // "Dolap Listeleri": the shelves, with a search as you type. Also the shelf picker of
 // the book entry window ("Seç").
 // documented as TfrmDolap
-class ShelfList : public QWidget {
+class ShelfList : public ReferenceList {
     Q_OBJECT
 public:
     explicit ShelfList(QWidget *parent = nullptr);
-    void FormShow();
-    QSize sizeHint() const override { return {340, 420}; }
 
-    void edbulChange();
-    void SpeedButton1Click();
-    void spSecClick();
-    void spEkleClick();
-    void spSilClick();
-    void spDuzeltClick();
-    void spKapatClick();
-
-    QLineEdit *edbul;
-    QToolButton *SpeedButton1, *spSec, *spEkle, *spSil, *spDuzelt, *spKapat;
-    widgets::DBGrid *DBGrid1;
+protected:
+    void openEntry(const EntryMode &mode) override;
 };

@@ -1,23 +1,14 @@
 #pragma once
-#include "widgets/DBGrid.h"
-#include <QToolButton>
-#include <QWidget>
+#include "ReferenceList.h"
 
 // "Ünvan Listesi": member titles with their lending rules (loan period, daily fine,
 // book limit). Also the title picker of the member entry window.
 // documented as TFUnvan
-class TitleList : public QWidget {
+class TitleList : public ReferenceList {
     Q_OBJECT
 public:
     explicit TitleList(QWidget *parent = nullptr);
-    void FormShow();
 
-    void spSecClick();
-    void spEkleClick();
-    void spSilClick();
-    void spDuzeltClick();
-    void spKapatClick();
-
-    QToolButton *spSec, *spEkle, *spSil, *spDuzelt, *spKapat;
-    widgets::DBGrid *DBGrid1;
+protected:
+    void openEntry(const EntryMode &mode) override;
 };

@@ -51,6 +51,17 @@ QList<Ref> refs()
     };
 }
 
+// Controls are found by their documented names.
+template <class T = QWidget> T *child(QWidget *window, const QString &name)
+{
+    T *c = window->findChild<T *>(name);
+    if (!c)
+        qFatal("no control %s in %s", qPrintable(name), qPrintable(window->objectName()));
+    return c;
+}
+QAbstractButton *button(QWidget *window, const QString &name) { return child<QAbstractButton>(window, name); }
+QLineEdit *edit(QWidget *window, const QString &name) { return child<QLineEdit>(window, name); }
+
 void click(QWidget *window, const QString &button)
 {
     auto *b = window->findChild<QAbstractButton *>(button);
@@ -163,6 +174,57 @@ private slots:
         QCOMPARE(db->count(QString("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(r.table, r.key).arg(id)), 0);
     }
 
+    // The function keys of the lists open the entry dialog in the mode they name; Enter
+    // in a search box goes on to the next box and from the last one into the list.
+    void listKeyboard_data()
+    {
+        QTest::addColumn<int>("ref");
+        QTest::addColumn<QString>("addTitle");
+        QTest::addColumn<QString>("editTitle");
+        QTest::newRow("shelves") << 0 << "Yeni Dolap Ekleme" << "Dolap Düzeltme";
+        QTest::newRow("classes") << 3 << "Yeni Sınıf Ekleme" << "Sınıf Düzeltme";
+        QTest::newRow("titles") << 4 << "Yeni Ünvan Ekleme" << "Ünvan Düzeltme";
+    }
+    void listKeyboard()
+    {
+        QFETCH(int, ref);
+        QFETCH(QString, addTitle);
+        QFETCH(QString, editTitle);
+        QWidget *list = refs()[ref].open();
+        list->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(list));
+        auto dialog = [] {
+            QList<QWidget *> open;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowType() == Qt::Dialog)
+                    open << w;
+            return open;
+        };
+        for (auto [key, title] : {std::pair{Qt::Key_F2, addTitle}, std::pair{Qt::Key_F4, editTitle}}) {
+            child(list, "DBGrid1")->setFocus();
+            QTest::keyClick(child(list, "DBGrid1"), key);
+            const QList<QWidget *> open = dialog();
+            QCOMPARE(open.size(), 1);
+            QCOMPARE(open[0]->windowTitle(), title);
+            QTest::keyClick(open[0]->focusWidget() ? open[0]->focusWidget() : open[0], Qt::Key_Escape);
+            flushDeletes();
+            QVERIFY(dialog().isEmpty());
+        }
+        QCOMPARE(db->count(QString("SELECT COUNT(*) FROM %1").arg(refs()[ref].table)), 1);
+    }
+
+    void searchEnterMovesOn()
+    {
+        CategoryList *w = openWindow<CategoryList>(false);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        edit(w, "Edit1")->setFocus();
+        QTest::keyClick(edit(w, "Edit1"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), edit(w, "Edit2"));
+        QTest::keyClick(edit(w, "Edit2"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), child(w, "DBGrid1"));
+    }
+
     void classListWithNoRows()
     {
         db->exec("DELETE FROM SINIF");
@@ -170,7 +232,7 @@ private slots:
         DM->TSinif->requery();
         ClassList *w = openWindow<ClassList>(false);
         msg::Script script;
-        w->spSil->click();
+        button(w, "spSil")->click();
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(script.shown()[0].kind, Kind::Information);
         QCOMPARE(script.shown()[0].title, QString("Bilgi"));
@@ -204,19 +266,19 @@ private slots:
         const int rowsBefore = db->count("SELECT COUNT(*) FROM KATEGORI");
 
         msg::Script script;
-        (mode == 1 ? list->spEkle : list->spDuzelt)->click();
+        (mode == 1 ? button(list, "spEkle") : button(list, "spDuzelt"))->click();
         CategoryEntryDialog *dlg = windowRef<CategoryEntryDialog>();
         QVERIFY(dlg);
         QCOMPARE(dlg->windowTitle(), QString("Kategori Ekle"));
-        QCOMPARE(dlg->Edkodu->text(), mode == 2 ? QString("500") : QString());
-        dlg->Edkodu->setText(code);
-        dlg->edadi->setText(name);
-        dlg->bkaydet->click();
+        QCOMPARE(edit(dlg, "Edkodu")->text(), mode == 2 ? QString("500") : QString());
+        edit(dlg, "Edkodu")->setText(code);
+        edit(dlg, "edadi")->setText(name);
+        button(dlg, "bkaydet")->click();
 
         if (!refusal.isEmpty()) {
             QCOMPARE(script.lastText(), refusal);
             QVERIFY(windowRef<CategoryEntryDialog>());   // stays open with the input
-            QCOMPARE(dlg->edadi->text(), name);
+            QCOMPARE(edit(dlg, "edadi")->text(), name);
             QCOMPARE(db->count("SELECT COUNT(*) FROM KATEGORI"), rowsBefore);
             QVERIFY(!DM->TKategori->isEditing());
             return;
@@ -235,20 +297,20 @@ private slots:
     void openDialogKeepsItsMode()
     {
         CategoryList *list = openWindow<CategoryList>(false);
-        list->spEkle->click();
+        button(list, "spEkle")->click();
         CategoryEntryDialog *dlg = windowRef<CategoryEntryDialog>();
-        dlg->Edkodu->setText("300");
-        dlg->edadi->setText("Sosyal Bilimler");
-        list->spDuzelt->click();
+        edit(dlg, "Edkodu")->setText("300");
+        edit(dlg, "edadi")->setText("Sosyal Bilimler");
+        button(list, "spDuzelt")->click();
         QCOMPARE(windowRef<CategoryEntryDialog>(), dlg);
-        QCOMPARE(dlg->edadi->text(), QString("Sosyal Bilimler"));
-        dlg->bkaydet->click();
+        QCOMPARE(edit(dlg, "edadi")->text(), QString("Sosyal Bilimler"));
+        button(dlg, "bkaydet")->click();
         QCOMPARE(db->count("SELECT COUNT(*) FROM KATEGORI"), 2);
         QCOMPARE(db->scalar("SELECT KATEGORI FROM KATEGORI WHERE KATEGORIID = 1").toString(), QString("GENEL"));
     }
 
     // Only the box just changed filters; names go through Turkish upper-casing; an
-    // apostrophe is a letter like any other; an emptied code box leaves out rows without a code.
+    // apostrophe, % and _ are letters like any other; an emptied code box leaves out rows without a code.
     void categorySearch_data()
     {
         QTest::addColumn<QString>("box");
@@ -257,6 +319,9 @@ private slots:
         QTest::newRow("dotless ı") << "Edit2" << "ı" << QStringList{"ISPARTA", "IŞIK"};
         QTest::newRow("dotted i") << "Edit2" << "i" << QStringList{"İSTANBUL"};
         QTest::newRow("apostrophe") << "Edit2" << "o'n" << QStringList{"O'Neil Yayınları"};
+        // % and _ are letters too, not wildcards
+        QTest::newRow("percent") << "Edit2" << "%" << QStringList{"%100 Yerli"};
+        QTest::newRow("underscore") << "Edit2" << "a_" << QStringList{"A_Z Sözlük"};
         QTest::newRow("code digits in code order") << "Edit1" << "5" << QStringList{"Doğa", "Matematik"};
         QTest::newRow("code emptied") << "Edit1" << "" << QStringList{"GENEL", "IŞIK", "İSTANBUL", "Doğa", "Matematik", "ISPARTA"};
     }
@@ -270,7 +335,9 @@ private slots:
                   "INSERT INTO KATEGORI (KATEGORI, KOD) VALUES ('ISPARTA', '900')",
                   "INSERT INTO KATEGORI (KATEGORI, KOD) VALUES ('Matematik', '510')",
                   "INSERT INTO KATEGORI (KATEGORI, KOD) VALUES ('Doğa', '500')",
-                  "INSERT INTO KATEGORI (KATEGORI) VALUES ('O''Neil Yayınları')"});
+                  "INSERT INTO KATEGORI (KATEGORI) VALUES ('O''Neil Yayınları')",
+                  "INSERT INTO KATEGORI (KATEGORI) VALUES ('%100 Yerli')", "INSERT INTO KATEGORI (KATEGORI) VALUES ('A_Z Sözlük')",
+                  "INSERT INTO KATEGORI (KATEGORI) VALUES ('Ağaçlar')"});
         settle();
         CategoryList *w = openWindow<CategoryList>(false);
         auto *edit = w->findChild<QLineEdit *>(box);
@@ -294,10 +361,10 @@ private slots:
         settle();
         ShelfList *w = openWindow<ShelfList>(false);
         QCOMPARE(DM->TDolap->rowCount(), 4);
-        QTest::keyClicks(w->edbul, "i");
+        QTest::keyClicks(edit(w, "edbul"), "i");
         QCOMPARE(DM->TDolap->rowCount(), 1);
         QCOMPARE(DM->TDolap->field("DOLAPADI").toString(), QString("İNCE RAF"));
-        w->edbul->setText("ayşe'");
+        edit(w, "edbul")->setText("ayşe'");
         QCOMPARE(DM->TDolap->rowCount(), 1);
 
         widgets::DBLookupComboBox shelfChoice;
@@ -314,36 +381,36 @@ private slots:
     {
         ShelfList *list = openWindow<ShelfList>(false);
         msg::Script script;
-        list->spEkle->click();
+        button(list, "spEkle")->click();
         ShelfEntryDialog *dlg = windowRef<ShelfEntryDialog>();
         QCOMPARE(dlg->windowTitle(), QString("Yeni Dolap Ekleme"));
-        dlg->bkaydet->click();
+        button(dlg, "bkaydet")->click();
         QCOMPARE(script.lastText(), QString("Lütfen dolap adını giriniz!"));
         // insert() types like the keyboard (QTest types ASCII only)
-        dlg->Edit1->insert("Roman Rafı");
-        QTest::keyClick(dlg->Edit1, Qt::Key_Return);   // on to "Kaydet"
+        edit(dlg, "Edit1")->insert("Roman Rafı");
+        QTest::keyClick(edit(dlg, "Edit1"), Qt::Key_Return);   // on to "Kaydet"
         QCOMPARE(db->count("SELECT COUNT(*) FROM DOLAP"), 1);
-        QTest::keyClick(dlg->bkaydet, Qt::Key_Return);
+        QTest::keyClick(button(dlg, "bkaydet"), Qt::Key_Return);
         QCOMPARE(db->count("SELECT COUNT(*) FROM DOLAP WHERE DOLAPADI = 'Roman Rafı'"), 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         QCOMPARE(DM->TDolap->field("DOLAPADI").toString(), QString("Roman Rafı"));
-        list->spDuzelt->click();
+        button(list, "spDuzelt")->click();
         dlg = windowRef<ShelfEntryDialog>();
         QCOMPARE(dlg->windowTitle(), QString("Dolap Düzeltme"));
-        QCOMPARE(dlg->Edit1->text(), QString("Roman Rafı"));
-        dlg->Edit1->setText("Roman Rafı 2");
+        QCOMPARE(edit(dlg, "Edit1")->text(), QString("Roman Rafı"));
+        edit(dlg, "Edit1")->setText("Roman Rafı 2");
         DM->TDolap->first();   // the list moves on while the dialog is open
-        dlg->bkaydet->click();
+        button(dlg, "bkaydet")->click();
         QCOMPARE(db->count("SELECT COUNT(*) FROM DOLAP WHERE DOLAPADI = 'Roman Rafı 2'"), 1);
         QCOMPARE(db->count("SELECT COUNT(*) FROM DOLAP WHERE DOLAPID = 1 AND DOLAPADI = 'GENEL'"), 1);
         QCOMPARE(db->count("SELECT COUNT(*) FROM DOLAP"), 2);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        list->spEkle->click();
+        button(list, "spEkle")->click();
         dlg = windowRef<ShelfEntryDialog>();
-        dlg->Edit1->setText("Yarım");
-        QTest::keyClick(dlg->Edit1, Qt::Key_Escape);
+        edit(dlg, "Edit1")->setText("Yarım");
+        QTest::keyClick(edit(dlg, "Edit1"), Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!windowRef<ShelfEntryDialog>());
         QCOMPARE(db->count("SELECT COUNT(*) FROM DOLAP"), 2);
@@ -353,13 +420,13 @@ private slots:
     {
         CurrencyList *list = openWindow<CurrencyList>(false);
         msg::Script script;
-        list->SpeedButton2->click();
+        button(list, "SpeedButton2")->click();
         CurrencyEntryDialog *dlg = windowRef<CurrencyEntryDialog>();
-        QTest::keyClicks(dlg->edpsembol, "EURO");
-        dlg->bkaydet->click();
+        QTest::keyClicks(edit(dlg, "edpsembol"), "EURO");
+        button(dlg, "bkaydet")->click();
         QCOMPARE(script.lastText(), QString("Lütfen Para Sembolü ve Para Adını giriniz"));
-        QTest::keyClicks(dlg->edpadi, "Avro");
-        dlg->bkaydet->click();
+        QTest::keyClicks(edit(dlg, "edpadi"), "Avro");
+        button(dlg, "bkaydet")->click();
         QCOMPARE(db->scalar("SELECT PARA_KISA FROM PARA WHERE PARA_UZUN = 'Avro'").toString(), QString("EUR"));
         QVERIFY(DM->TPara->field("PARA_ID").toInt() > 1);
     }
@@ -387,26 +454,26 @@ private slots:
         };
 
         ClassList *classes = openWindow<ClassList>(false);
-        classes->spEkle->click();
+        button(classes, "spEkle")->click();
         ClassEntryDialog *c = windowRef<ClassEntryDialog>();
         QCOMPARE(c->windowTitle(), QString("Yeni Sınıf Ekleme"));
         c->activateWindow();
-        QTest::keyClicks(c->DBEdit1, "10-B");
+        QTest::keyClicks(edit(c, "DBEdit1"), "10-B");
         QCOMPARE(DM->TSinif->field("SINIF").toString(), QString("10-B"));
-        leave(c, c->DBEdit1, c->Biptal);
+        leave(c, edit(c, "DBEdit1"), button(c, "Biptal"));
         QVERIFY(!windowRef<ClassEntryDialog>());
         QVERIFY(!DM->TSinif->isEditing());
         QCOMPARE(db->count("SELECT COUNT(*) FROM SINIF"), 1);
 
         TitleList *titles = openWindow<TitleList>(false);
         QVERIFY(DM->TUnvan->locate("UNVAN_ID", 1));
-        titles->spDuzelt->click();
+        button(titles, "spDuzelt")->click();
         TitleEntryDialog *t = windowRef<TitleEntryDialog>();
         QCOMPARE(t->windowTitle(), QString("Ünvan Düzeltme"));
-        t->DBEdit2->selectAll();
-        QTest::keyClicks(t->DBEdit2, "30");
+        edit(t, "DBEdit2")->selectAll();
+        QTest::keyClicks(edit(t, "DBEdit2"), "30");
         QCOMPARE(DM->TUnvan->field("SURE").toInt(), 30);
-        leave(t, t->DBEdit2, t->Biptal);
+        leave(t, edit(t, "DBEdit2"), button(t, "Biptal"));
         QVERIFY(!DM->TUnvan->isEditing());
         QCOMPARE(db->count("SELECT SURE FROM UNVAN WHERE UNVAN_ID = 1"), 15);
         QCOMPARE(DM->TUnvan->field("SURE").toInt(), 15);
@@ -437,15 +504,15 @@ private slots:
         QFETCH(QString, fine);
         QFETCH(QString, refusal);
         TitleList *list = openWindow<TitleList>(false);
-        list->spEkle->click();
+        button(list, "spEkle")->click();
         TitleEntryDialog *t = windowRef<TitleEntryDialog>();
-        t->DBEdit1->insert("Öğretmen");
+        edit(t, "DBEdit1")->insert("Öğretmen");
         // setText stands for pasted text, which the box's key filter never sees
-        t->DBEdit2->setText(sure);
-        t->DBEdit4->setText(maks);
-        t->DBEdit3->setText(fine);
+        edit(t, "DBEdit2")->setText(sure);
+        edit(t, "DBEdit4")->setText(maks);
+        edit(t, "DBEdit3")->setText(fine);
         msg::Script script;
-        t->BitBtn1->click();
+        button(t, "BitBtn1")->click();
         if (refusal.isEmpty()) {
             QVERIFY(script.shown().isEmpty());
             QCOMPARE(db->count("SELECT COUNT(*) FROM UNVAN WHERE UNVAN = 'Öğretmen'"), 1);
@@ -466,14 +533,14 @@ private slots:
     // when another box of the row changes.
     void titleBoxesKeepTypedText()
     {
-        openWindow<TitleList>(false)->spEkle->click();
+        button(openWindow<TitleList>(false), "spEkle")->click();
         TitleEntryDialog *t = windowRef<TitleEntryDialog>();
-        QTest::keyClicks(t->DBEdit2, "-7");
-        QCOMPARE(t->DBEdit2->text(), QString("7"));
-        QTest::keyClicks(t->DBEdit3, "2,");
-        QTest::keyClicks(t->DBEdit4, "4");
-        QCOMPARE(t->DBEdit3->text(), QString("2,"));
-        QTest::keyClicks(t->DBEdit3, "5");
+        QTest::keyClicks(edit(t, "DBEdit2"), "-7");
+        QCOMPARE(edit(t, "DBEdit2")->text(), QString("7"));
+        QTest::keyClicks(edit(t, "DBEdit3"), "2,");
+        QTest::keyClicks(edit(t, "DBEdit4"), "4");
+        QCOMPARE(edit(t, "DBEdit3")->text(), QString("2,"));
+        QTest::keyClicks(edit(t, "DBEdit3"), "5");
         QCOMPARE(DM->TUnvan->field("GUNBASCEZA").value<fb::Money>(), fb::Money::fromRaw(25000));
     }
 
@@ -483,19 +550,19 @@ private slots:
     {
         msg::Script script;
         ClassList *classes = openWindow<ClassList>(false);
-        classes->spSec->click();
+        button(classes, "spSec")->click();
         QCOMPARE(script.lastText(), QString("Şu an veritabanı düzeltme ve silme modunda değil!"));
         QCOMPARE(script.shown().last().kind, Kind::Plain);
         QVERIFY(windowRef<ClassList>());
 
         ShelfList *shelves = openWindow<ShelfList>(false);
-        QTest::keyClick(shelves->DBGrid1, Qt::Key_Return);
+        QTest::keyClick(child(shelves, "DBGrid1"), Qt::Key_Return);
         QCOMPARE(script.lastText(), QString("Şu an veritabanı düzeltme ve silme modunda değil!"));
 
         DM->TKitap->append();
-        shelves->edbul->setText("yok böyle raf");
+        edit(shelves, "edbul")->setText("yok böyle raf");
         script.clear();
-        shelves->spSec->click();
+        button(shelves, "spSec")->click();
         QCOMPARE(script.lastText(), QString("Seçilecek kayıt bulunamadı."));
         QVERIFY(DM->TKitap->field("DOLAPID").isNull());
 
@@ -506,7 +573,7 @@ private slots:
         settle();
         CategoryList *cats = openWindow<CategoryList>(false);
         QVERIFY(DM->QKategori->locate("KOD", "900"));
-        QTest::keyClick(cats->DBGrid1, Qt::Key_Return);
+        QTest::keyClick(child(cats, "DBGrid1"), Qt::Key_Return);
         QCOMPARE(DM->TKitap->field("KATEGORIID"), DM->QKategori->field("KATEGORIID"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!windowRef<CategoryList>());
@@ -527,12 +594,12 @@ private slots:
         QCOMPARE(area.subWindowList().size(), 2);
         ClassList *classes = windowRef<ClassList>();
         area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(classes->parentWidget()));
-        QTest::keyClick(classes->DBGrid1, Qt::Key_Escape);
+        QTest::keyClick(child(classes, "DBGrid1"), Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!windowRef<ClassList>());
         QVERIFY(windowRef<TitleList>());
         QCOMPARE(area.subWindowList().size(), 1);
-        windowRef<TitleList>()->spKapat->click();
+        button(windowRef<TitleList>(), "spKapat")->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(area.subWindowList().size(), 0);
         mdiArea() = nullptr;

@@ -386,10 +386,10 @@ private slots:
             ClassList *classes = windowRef<ClassList>();
             pickerWasModal = classes && classes->isWindow() && classes->isModal();
             QVERIFY(DM->TSinif->locate("SINIFID", cls));
-            QTest::keyClick(classes->DBGrid1, Qt::Key_Return);
+            QTest::keyClick(classes->findChild<QWidget *>("DBGrid1"), Qt::Key_Return);
             control<QToolButton>(dlg, "SpeedButton2")->click();
             QVERIFY(DM->TUnvan->locate("UNVAN_ID", title));
-            windowRef<TitleList>()->spSec->click();
+            windowRef<TitleList>()->findChild<QAbstractButton *>("spSec")->click();
             QCOMPARE(control<widgets::DBLookupComboBox>(dlg, "DBLookupComboBox1")->currentText(), QString("5-B"));
             QCOMPARE(control<widgets::DBLookupComboBox>(dlg, "DBLookupComboBox2")->currentText(), QString("Öğretmen"));
             control<QPushButton>(dlg, "BitBtn1")->click();
@@ -432,9 +432,9 @@ private slots:
         frame.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&frame));
         if (title)
-            QTest::keyClick(windowRef<TitleList>()->DBGrid1, Qt::Key_Return);
+            QTest::keyClick(windowRef<TitleList>()->findChild<QWidget *>("DBGrid1"), Qt::Key_Return);
         else
-            QTest::keyClick(windowRef<ClassList>()->DBGrid1, Qt::Key_Return);
+            QTest::keyClick(windowRef<ClassList>()->findChild<QWidget *>("DBGrid1"), Qt::Key_Return);
         QCOMPARE(DM->Tuyeler->field(title ? "UNVAN_ID" : "SINIFID").toInt(), 1);
         QTRY_VERIFY(dlg->isActiveWindow());
         QVERIFY((title ? control<widgets::DBEdit>(dlg, "DBEdit5") : control<widgets::DBEdit>(dlg, "DBEdit4"))->hasFocus());
@@ -467,12 +467,13 @@ private slots:
         QTest::keyClicks(control<widgets::DBEdit>(dlg, "DBEdit2"), "Uye");
         control<QToolButton>(dlg, "SpeedButton1")->click();
         QVERIFY(DM->TSinif->locate("SINIFID", 5));
-        windowRef<ClassList>()->spDuzelt->click();
+        windowRef<ClassList>()->findChild<QAbstractButton *>("spDuzelt")->click();
         ClassEntryDialog *rename = windowRef<ClassEntryDialog>();
         QVERIFY(rename);
-        rename->DBEdit1->selectAll();
-        QTest::keyClicks(rename->DBEdit1, "5-Z");
-        rename->BitBtn1->click();
+        auto *renameBox = rename->findChild<QLineEdit *>("DBEdit1");
+        renameBox->selectAll();
+        QTest::keyClicks(renameBox, "5-Z");
+        rename->findChild<QAbstractButton *>("BitBtn1")->click();
         settle(300);   // the SINIF event arrives while the member is still being entered
         QCOMPARE(DM->Tuyeler->state(), data::State::Insert);
         msg::Script script;

@@ -20,6 +20,8 @@ const QString kDueColumns = QStringLiteral(
 data::SqlText withText(QString sql, const QString &text)
 {
     data::SqlText q{std::move(sql), {}};
+    if (q.sql.contains(QLatin1String("STARTING WITH :P")))
+        q.bind(QStringLiteral("P"), data::likeFixedPart(text));
     if (q.sql.contains(QLatin1String(":T")))
         q.bind(QStringLiteral("T"), text);
     return q;
@@ -32,14 +34,15 @@ data::SqlText bookSearch(int item, const QString &text, const QString &choice)
     QString cond;
     switch (item) {
     case 0: return withText(kBookBase + QStringLiteral(" AND K.BARKODNO=:T ORDER BY BARKODNO"), text);
-    case 1: cond = QStringLiteral(" AND (upper(K.KITAPADI collate PXW_TURK) LIKE :T || '%') order by KITAPADI"); break;
+    case 1: cond = QStringLiteral(" AND ") + data::prefixLike(QStringLiteral("upper(K.KITAPADI collate PXW_TURK)")) + QStringLiteral(" order by KITAPADI"); break;
     case 2:
+        // the OR with the contains searches reads every book whatever the first part
         cond = QStringLiteral(" AND ((upper(K.YAZAR collate PXW_TURK) LIKE :T || '%') OR (upper(K.YAZAR2 collate PXW_TURK) LIKE '%' || :T || '%')"
                               " OR (upper(K.YAZAR3 collate PXW_TURK) LIKE '%' || :T || '%'))");
         break;
-    case 3: cond = QStringLiteral(" AND (upper(K.YAYINEVI collate PXW_TURK) LIKE :T || '%') ORDER BY YAYINEVI"); break;
+    case 3: cond = QStringLiteral(" AND ") + data::prefixLike(QStringLiteral("upper(K.YAYINEVI collate PXW_TURK)")) + QStringLiteral(" ORDER BY YAYINEVI"); break;
     case 4: cond = QStringLiteral(" AND UPPER(K.DEMIRBASNO collate PXW_TURK) =:T"); break;
-    case 5: cond = QStringLiteral(" AND (upper(K.ISBN collate PXW_TURK) LIKE :T || '%')"); break;
+    case 5: cond = QStringLiteral(" AND ") + data::prefixLike(QStringLiteral("upper(K.ISBN collate PXW_TURK)")); break;
     case 6: cond = QStringLiteral(" AND (upper(K.KONUSU collate PXW_TURK) LIKE '%' || :T || '%')"); break;
     case 7: return withText(kBookBase + QStringLiteral(" AND UPPER(KA.KATEGORI collate PXW_TURK) =:T"), TurkishUpper(choice));
     case 8: return withText(kBookBase + QStringLiteral(" AND UPPER(D.DOLAPADI collate PXW_TURK) =:T"), TurkishUpper(choice));

@@ -22,12 +22,15 @@ data::SqlText memberSearch(int item, const QString &text)
     switch (item) {
     case 0: cond = QStringLiteral(" AND U.OGRENCINO=:T"); break;
     case 1: cond = QStringLiteral(" AND U.TCKIMLIKNO=:T"); break;
-    case 2: cond = QStringLiteral(" AND (upper(U.AD collate PXW_TURK) LIKE :T || '%')"); value = TurkishUpper(text); break;
-    case 3: cond = QStringLiteral(" AND (upper(U.SOYAD collate PXW_TURK) LIKE :T || '%')"); value = TurkishUpper(text); break;
+    case 2: cond = QStringLiteral(" AND ") + data::prefixLike(QStringLiteral("upper(U.AD collate PXW_TURK)")); value = TurkishUpper(text); break;
+    case 3: cond = QStringLiteral(" AND ") + data::prefixLike(QStringLiteral("upper(U.SOYAD collate PXW_TURK)")); value = TurkishUpper(text); break;
     case 4: cond = QStringLiteral(" AND U.BARKODNO=:T"); break;
     default: return {searchBase(), {}};
     }
-    return data::SqlText{searchBase() + cond, {}}.bind(QStringLiteral("T"), value);
+    data::SqlText q{searchBase() + cond, {}};
+    if (item == 2 || item == 3)
+        q.bind(QStringLiteral("P"), data::likeFixedPart(value));
+    return q.bind(QStringLiteral("T"), value);
 }
 
 data::SqlText memberLoans(int uyeId)

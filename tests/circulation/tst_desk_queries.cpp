@@ -1,6 +1,8 @@
 // The desk's and the member register's statements as built from the operator's input:
 // the text travels as a parameter (so one statement serves every scan), and the built
-// statements find the right rows on a real database whatever the text holds.
+// statements find the right rows on a real database whatever the text holds. Prefix
+// searches carry a STARTING WITH part as well, since the engine uses no index for LIKE
+// with a parameter.
 #include "TestDb.h"
 #include "circulation/DeskQueries.h"
 #include "data/Dataset.h"
@@ -50,28 +52,32 @@ private slots:
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("param");
+        QTest::addColumn<QString>("fixed");   // the index's part of a prefix search (:P), null without
         QTest::addColumn<QString>("clause");
-        QTest::newRow("book barcode") << "book" << 0 << "86'9" << "86'9" << "K.BARKODNO=:T ORDER BY BARKODNO";
-        QTest::newRow("book title prefix") << "book" << 1 << "o'neil" << "O'NEİL" << "KITAPADI collate PXW_TURK) LIKE :T || '%') order by KITAPADI";
-        QTest::newRow("book title % _") << "book" << 1 << "50%_i" << "50%_İ" << "LIKE :T || '%') order by KITAPADI";
-        QTest::newRow("book author") << "book" << 2 << "ışık" << "IŞIK" << "YAZAR3 collate PXW_TURK) LIKE '%' || :T || '%'))";
-        QTest::newRow("book publisher") << "book" << 3 << "can'" << "CAN'" << "YAYINEVI collate PXW_TURK) LIKE :T || '%') ORDER BY YAYINEVI";
-        QTest::newRow("book inventory") << "book" << 4 << "d'1" << "D'1" << "UPPER(K.DEMIRBASNO collate PXW_TURK) =:T";
-        QTest::newRow("book isbn") << "book" << 5 << "975-x" << "975-X" << "ISBN collate PXW_TURK) LIKE :T || '%')";
-        QTest::newRow("book keyword") << "book" << 6 << "o'k" << "O'K" << "KONUSU collate PXW_TURK) LIKE '%' || :T || '%')";
-        QTest::newRow("book category") << "book" << 7 << "roman'ı" << "ROMAN'I" << "UPPER(KA.KATEGORI collate PXW_TURK) =:T";
-        QTest::newRow("book shelf") << "book" << 8 << "i_1" << "İ_1" << "UPPER(D.DOLAPADI collate PXW_TURK) =:T";
-        QTest::newRow("member number") << "member" << 0 << "1'2" << "1'2" << "U.OGRENCINO=:T";
-        QTest::newRow("member identity") << "member" << 1 << "123" << "123" << "U.TCKIMLIKNO=:T";
-        QTest::newRow("member name") << "member" << 2 << "ay" << "AY" << "upper(U.AD collate PXW_TURK) LIKE :T || '%')";
-        QTest::newRow("member surname") << "member" << 3 << "d'al" << "D'AL" << "upper(U.SOYAD collate PXW_TURK) LIKE :T || '%')";
-        QTest::newRow("member barcode") << "member" << 4 << "869a" << "869a" << "U.BARKODNO=:T";
-        QTest::newRow("copy barcode") << "copy" << 0 << "x'" << "x'" << "K.BARKODNO=:T";
-        QTest::newRow("copy title") << "copy" << 1 << "neil" << "NEİL" << "KITAPADI collate PXW_TURK) LIKE '%' || :T || '%')";
-        QTest::newRow("copy isbn") << "copy" << 5 << "975-x" << "975-x" << "K.ISBN =:T";
-        QTest::newRow("borrower number") << "borrower" << 0 << "12" << "12" << "U.OGRENCINO=:T";
-        QTest::newRow("borrower surname") << "borrower" << 3 << "alem" << "ALEM" << "SOYAD collate PXW_TURK) LIKE '%' || :T || '%')";
-        QTest::newRow("borrower barcode") << "borrower" << 4 << "8690001000001" << "8690001000001" << "U.BARKODNO =:T";
+        const QString none;
+        QTest::newRow("book barcode") << "book" << 0 << "86'9" << "86'9" << none << "K.BARKODNO=:T ORDER BY BARKODNO";
+        QTest::newRow("book title prefix") << "book" << 1 << "o'neil" << "O'NEİL" << "O'NEİL"
+                                           << "(upper(K.KITAPADI collate PXW_TURK) STARTING WITH :P AND upper(K.KITAPADI collate PXW_TURK) LIKE :T || '%') order by KITAPADI";
+        QTest::newRow("book title % _") << "book" << 1 << "50%_i" << "50%_İ" << "50" << "LIKE :T || '%') order by KITAPADI";
+        QTest::newRow("book title _ first") << "book" << 1 << "_a" << "_A" << "" << "LIKE :T || '%') order by KITAPADI";
+        QTest::newRow("book author") << "book" << 2 << "ışık" << "IŞIK" << none << "YAZAR3 collate PXW_TURK) LIKE '%' || :T || '%'))";
+        QTest::newRow("book publisher") << "book" << 3 << "can'" << "CAN'" << "CAN'" << "YAYINEVI collate PXW_TURK) LIKE :T || '%') ORDER BY YAYINEVI";
+        QTest::newRow("book inventory") << "book" << 4 << "d'1" << "D'1" << none << "UPPER(K.DEMIRBASNO collate PXW_TURK) =:T";
+        QTest::newRow("book isbn") << "book" << 5 << "975-x" << "975-X" << "975-X" << "ISBN collate PXW_TURK) LIKE :T || '%')";
+        QTest::newRow("book keyword") << "book" << 6 << "o'k" << "O'K" << none << "KONUSU collate PXW_TURK) LIKE '%' || :T || '%')";
+        QTest::newRow("book category") << "book" << 7 << "roman'ı" << "ROMAN'I" << none << "UPPER(KA.KATEGORI collate PXW_TURK) =:T";
+        QTest::newRow("book shelf") << "book" << 8 << "i_1" << "İ_1" << none << "UPPER(D.DOLAPADI collate PXW_TURK) =:T";
+        QTest::newRow("member number") << "member" << 0 << "1'2" << "1'2" << none << "U.OGRENCINO=:T";
+        QTest::newRow("member identity") << "member" << 1 << "123" << "123" << none << "U.TCKIMLIKNO=:T";
+        QTest::newRow("member name") << "member" << 2 << "ay" << "AY" << "AY" << "upper(U.AD collate PXW_TURK) LIKE :T || '%')";
+        QTest::newRow("member surname") << "member" << 3 << "d'al%" << "D'AL%" << "D'AL" << "upper(U.SOYAD collate PXW_TURK) LIKE :T || '%')";
+        QTest::newRow("member barcode") << "member" << 4 << "869a" << "869a" << none << "U.BARKODNO=:T";
+        QTest::newRow("copy barcode") << "copy" << 0 << "x'" << "x'" << none << "K.BARKODNO=:T";
+        QTest::newRow("copy title") << "copy" << 1 << "neil" << "NEİL" << none << "KITAPADI collate PXW_TURK) LIKE '%' || :T || '%')";
+        QTest::newRow("copy isbn") << "copy" << 5 << "975-x" << "975-x" << none << "K.ISBN =:T";
+        QTest::newRow("borrower number") << "borrower" << 0 << "12" << "12" << none << "U.OGRENCINO=:T";
+        QTest::newRow("borrower surname") << "borrower" << 3 << "alem" << "ALEM" << none << "SOYAD collate PXW_TURK) LIKE '%' || :T || '%')";
+        QTest::newRow("borrower barcode") << "borrower" << 4 << "8690001000001" << "8690001000001" << none << "U.BARKODNO =:T";
     }
     void parameters()
     {
@@ -79,10 +85,12 @@ private slots:
         QFETCH(int, item);
         QFETCH(QString, text);
         QFETCH(QString, param);
+        QFETCH(QString, fixed);
         QFETCH(QString, clause);
         const data::SqlText built = build(builder, item, text);
-        QCOMPARE(built.params.size(), 1);
+        QCOMPARE(built.params.size(), fixed.isNull() ? 1 : 2);
         QCOMPARE(built.param("T").toString(), param);
+        QCOMPARE(built.param("P").toString(), fixed.isNull() ? QString() : fixed);
         QVERIFY2(built.sql.endsWith(clause), qPrintable(built.sql));
         QVERIFY(!built.sql.contains(param));
         QCOMPARE(build(builder, item, QStringLiteral("başka")).sql, built.sql);
@@ -119,6 +127,8 @@ private slots:
         QTest::newRow("inventory") << "book" << 4 << "d'1" << 1;
         QTest::newRow("member number exact") << "member" << 0 << "12" << 1;
         QTest::newRow("member name prefix") << "member" << 2 << "ay" << 2;
+        QTest::newRow("member name _ first") << "member" << 2 << "_y" << 2;
+        QTest::newRow("member name % inside") << "member" << 2 << "a%n" << 1;
         QTest::newRow("member surname quote") << "member" << 3 << "d'al" << 1;
         QTest::newRow("member barcode") << "member" << 4 << "8690001000002" << 1;
         QTest::newRow("member emoji") << "member" << 2 << QString::fromUtf8("ay\xF0\x9F\x98\x80") << -1;

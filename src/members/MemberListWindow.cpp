@@ -7,73 +7,34 @@
 #include "data/TDM.h"
 #include "shell/ListHabits.h"
 #include "shell/WindowRule.h"
+#include "ui_MemberListWindow.h"
 #include <QAction>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
-const QStringList kItems = {QStringLiteral("Öğrenci/Kişi No"), QStringLiteral("TC Kimlik No"), QStringLiteral("Adı"),
-                            QStringLiteral("Soyadı"), QStringLiteral("Barkod No")};
 const QStringList kBoxCaptions = {QStringLiteral("Öğrenci No/Kişi No"), QStringLiteral("TC Kimlik No"), QStringLiteral("Adı"),
                                   QStringLiteral("Soyadı"), QStringLiteral("Barkod No")};
 }
 
 MemberListWindow::MemberListWindow(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("TFUyeList"));
-    setWindowTitle(QStringLiteral("Üye Listesi"));
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    auto *middle = new QHBoxLayout;
-    middle->setSpacing(0);
-    lay->addLayout(middle, 1);
-
-    // search panel
-    m_searchPanel = new QWidget(this);
-    m_searchPanel->setObjectName(QStringLiteral("Panel2"));
-    m_searchPanel->setFixedWidth(233);
-    auto *pl = new QVBoxLayout(m_searchPanel);
-    pl->setContentsMargins(4, 4, 4, 4);
-    auto *header = new QLineEdit(QStringLiteral("Üye hangi bilgiye göre aranacak?"), m_searchPanel);
-    header->setObjectName(QStringLiteral("Edit2"));
-    header->setReadOnly(true);
-    header->setFocusPolicy(Qt::NoFocus);
-    header->setAlignment(Qt::AlignCenter);
-    header->setStyleSheet(QStringLiteral("QLineEdit { background: #000080; color: white; }"));
-    pl->addWidget(header);
-    m_criteria = new QGroupBox(QStringLiteral("Üyenin hangi bilgisini arayacaksınız?"), m_searchPanel);
-    m_criteria->setObjectName(QStringLiteral("rg2"));
-    auto *rl = new QVBoxLayout(m_criteria);
+    // the search panel and the grid come from the form; the button bar is the lists' own
+    Ui::MemberListWindow ui;
+    ui.setupUi(this);
+    m_searchPanel = ui.Panel2;
+    m_criteria = ui.rg2;
+    m_searchGroup = ui.gb2;
+    m_search = ui.euye;
+    m_find = ui.buyebul;
+    m_grid = ui.DBGrid1;
     m_criteriaButtons = new QButtonGroup(this);
-    for (int i = 0; i < kItems.size(); ++i) {
-        auto *r = new QRadioButton(kItems[i], m_criteria);
-        r->setObjectName(QStringLiteral("rg2_%1").arg(i));
-        m_criteriaButtons->addButton(r, i);
-        rl->addWidget(r);
-    }
-    m_criteriaButtons->button(0)->setChecked(true);
-    pl->addWidget(m_criteria);
-    m_searchGroup = new QGroupBox(m_searchPanel);
-    m_searchGroup->setObjectName(QStringLiteral("gb2"));
-    auto *gl = new QVBoxLayout(m_searchGroup);
-    m_search = new QLineEdit(m_searchGroup);
-    m_search->setObjectName(QStringLiteral("euye"));
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: aqua; }"));
+    int item = 0;
+    for (QRadioButton *r : {ui.rg2_0, ui.rg2_1, ui.rg2_2, ui.rg2_3, ui.rg2_4})
+        m_criteriaButtons->addButton(r, item++);
     m_search->installEventFilter(this);
-    gl->addWidget(m_search);
-    pl->addWidget(m_searchGroup);
-    m_find = new QPushButton(QIcon(QStringLiteral(":/img/ic_ara.svg")), QStringLiteral("Üye Kaydını Bul"), m_searchPanel);
-    m_find->setObjectName(QStringLiteral("buyebul"));
-    pl->addWidget(m_find);
-    pl->addStretch();
-    middle->addWidget(m_searchPanel);
     m_searchPanel->hide();
 
-    m_grid = new widgets::DBGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
     using widgets::hidden;
     m_grid->setDataset(DM->Tuyeler, {{QStringLiteral("UYEID"), QStringLiteral("Üye No"), 55},
                                       {QStringLiteral("BARKODNO"), QStringLiteral("Barkod No"), 120},
@@ -92,7 +53,6 @@ MemberListWindow::MemberListWindow(QWidget *parent) : QWidget(parent)
                                       {QStringLiteral("SEHIR"), QStringLiteral("Şehir"), 64},
                                       hidden("SURE"),
                                       hidden("GUNBASCEZA")});
-    middle->addWidget(m_grid, 1);
 
     m_add = refwin::barButton(this, QStringLiteral("spEkle"), QStringLiteral("Ekle"), QStringLiteral("ic_ekle"), QStringLiteral("Kayıt Ekle"));
     m_delete = refwin::barButton(this, QStringLiteral("spSil"), QStringLiteral("Sil"), QStringLiteral("ic_sil"), QStringLiteral("Kaydı Sil"));
@@ -104,7 +64,7 @@ MemberListWindow::MemberListWindow(QWidget *parent) : QWidget(parent)
     m_printCards = refwin::barButton(this, QStringLiteral("spkimlikbas"), QStringLiteral("Kimlik Yazdır"), QStringLiteral("ic_yazdir"));
     m_close = refwin::barButton(this, QStringLiteral("spKapat"), QStringLiteral("Kapat"), QStringLiteral("ic_kapat"), QStringLiteral("Formu Kapat"));
     m_printCards->setEnabled(false);   // card printing comes with the identity-card window
-    lay->addWidget(refwin::buttonBar(this, {m_add, m_delete, m_edit, m_first, m_last, m_toggleSearch, m_loans, m_printCards, m_close}));
+    ui.lay->addWidget(refwin::buttonBar(this, {m_add, m_delete, m_edit, m_first, m_last, m_toggleSearch, m_loans, m_printCards, m_close}));
 
     auto action = [this](const QString &name, const QKeySequence &key, QToolButton *button) {
         auto *a = new QAction(this);
@@ -114,7 +74,6 @@ MemberListWindow::MemberListWindow(QWidget *parent) : QWidget(parent)
         addAction(a);
         connect(a, &QAction::triggered, button, &QToolButton::click);
         button->setToolTip(button->toolTip().isEmpty() ? key.toString() : button->toolTip() + QStringLiteral(" (") + key.toString() + u')');
-        return a;
     };
     action(QStringLiteral("Ekle"), Qt::Key_F2, m_add);
     action(QStringLiteral("Sil"), Qt::Key_F3, m_delete);

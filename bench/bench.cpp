@@ -1,7 +1,9 @@
 // Times the program's own paths (the data module and the windows' queries) against the
 // same statements through the raw engine: a minimal loop over the Firebird API, and
 // isql-fb with its output thrown away. Prints medians; asserts nothing.
+#include "circulation/DeskQueries.h"
 #include "circulation/Lending.h"
+#include "members/MemberQueries.h"
 #include "common/Cp1254.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
@@ -329,12 +331,22 @@ int main(int argc, char **argv)
         const QStringList titles{"KAYIP DENİZ", "SESSİZ ADA", "BÜYÜK ŞEHİR", "ESKİ ORMAN", "YENİ YOL", "GİZLİ KUŞ",
                                  "UZAK ÇOCUK", "YAKIN AĞAÇ", "MAVİ GEMİ", "YEŞİL SAAT", "SON KÖPRÜ", "İLK BAHÇE"};
         const QStringList names{"AYŞ", "MEH", "ZEY", "ŞÜK", "ÖZG", "ÇAĞ", "IŞI", "İBR", "GÜL", "ÖME", "YAĞ", "DOĞ"};
-        struct S { QString name; std::function<QString(int)> sql; bool member; };
+        // The first four build the value into the text, as the desk did before;
+        // the "(desk, parameter)" lines run the desk's own builders: one text, a parameter.
+        struct S { QString name; std::function<QString(int)> sql; bool member; std::function<data::SqlText(int)> built = {}; QString isqlName = {}; };
         const QList<S> searches = {
             {"book search by barcode", [&](int i) { return kBookSearch + " AND K.BARKODNO='" + barcodes[i % barcodes.size()] + "' ORDER BY BARKODNO"; }, false},
             {"book search by title prefix", [&](int i) { return kBookSearch + " AND (upper(K.KITAPADI collate PXW_TURK) LIKE '" + titles[i % titles.size()] + "%') order by KITAPADI"; }, false},
             {"member search by number", [&](int i) { return kMemberSearch + " AND U.OGRENCINO='" + numbers[i % numbers.size()] + "'"; }, true},
             {"member search by name prefix", [&](int i) { return kMemberSearch + " AND (upper(U.AD collate PXW_TURK) LIKE '" + names[i % names.size()] + "%')"; }, true},
+            {"barcode scan (desk, parameter)", [&](int i) { return kBookSearch + " AND K.BARKODNO='" + barcodes[i % barcodes.size()] + "' ORDER BY BARKODNO"; }, false,
+             [&](int i) { return circulation::queries::bookSearch(0, barcodes[i % barcodes.size()]); }, "book search by barcode"},
+            {"title prefix (desk, parameter)", [&](int i) { return kBookSearch + " AND (upper(K.KITAPADI collate PXW_TURK) LIKE '" + titles[i % titles.size()] + "%') order by KITAPADI"; }, false,
+             [&](int i) { return circulation::queries::bookSearch(1, titles[i % titles.size()]); }, "book search by title prefix"},
+            {"member scan (desk, parameter)", [&](int i) { return kMemberSearch + " AND U.OGRENCINO='" + numbers[i % numbers.size()] + "'"; }, true,
+             [&](int i) { return members::queries::memberSearch(0, numbers[i % numbers.size()]); }, "member search by number"},
+            {"name prefix (desk, parameter)", [&](int i) { return kMemberSearch + " AND (upper(U.AD collate PXW_TURK) LIKE '" + names[i % names.size()] + "%')"; }, true,
+             [&](int i) { return members::queries::memberSearch(2, names[i % names.size()]); }, "member search by name prefix"},
         };
         for (const S &s : searches) {
             data::Dataset *ds = s.member ? static_cast<data::Dataset *>(dm.QUye) : dm.QKitap;
@@ -346,8 +358,12 @@ int main(int argc, char **argv)
                 auto program = [&] {
                     QElapsedTimer e;
                     e.start();
-                    ds->close();
-                    ds->setSql(sql);
+                    if (s.built) {
+                        data::apply(s.built(i), ds);
+                    } else {
+                        ds->close();
+                        ds->setSql(sql);
+                    }
                     ds->open();
                     return e.nsecsElapsed() / 1e6;
                 };
@@ -371,7 +387,7 @@ int main(int argc, char **argv)
                 }
             }
             const double p = median(pt), r = median(rt);
-            report({s.name, p, r, isqlTimes[s.name], QStringLiteral("%1 rows on the first screen").arg(ds->rowCount())});
+            report({s.name, p, r, isqlTimes[s.isqlName.isEmpty() ? s.name : s.isqlName], QStringLiteral("%1 rows on the first screen").arg(ds->rowCount())});
         }
     }
 

@@ -9,16 +9,16 @@ namespace {
 void openDesk(int page)
 {
     LoanDesk *desk = openWindow<LoanDesk>(true);
-    desk->PgOdunc->setCurrentIndex(page);
+    desk->showPage(page);
 }
 
 void openDueList(bool soFar)
 {
     DueListWindow *w = openWindow<DueListWindow>(true);
     if (soFar)
-        w->btumClick();
+        w->showDueSoFar();
     else
-        w->bbugunClick();
+        w->showDueToday();
 }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/SqlText.h"
 #include "widgets/DBGrid.h"
 #include <QLabel>
 #include <QToolButton>
@@ -14,18 +15,14 @@ public:
     void FormShow();
     QSize sizeHint() const override { return {1100, 560}; }
 
-    static QString dueTodaySql();
-    static QString dueSoFarSql();
-
-    void bbugunClick();
-    void btumClick();
-    void bGeriAlClick();
-    void BkAPATClick();
-
-    QLabel *Panel2;
-    widgets::DBGrid *DBGrid1;
-    QToolButton *bbugun, *btum, *bGeriAl, *bkapat;
+    void showDueToday();
+    void showDueSoFar();
 
 private:
-    void load(const QString &heading, const QString &sql);
+    void returnSelected();
+    void load(const QString &heading, const data::SqlText &query);
+
+    QLabel *m_heading;
+    widgets::DBGrid *m_grid;
+    QToolButton *m_dueToday, *m_dueSoFar, *m_giveBack, *m_close;
 };

@@ -1,4 +1,5 @@
 #include "Lending.h"
+#include "DeskQueries.h"
 #include "data/ErrorText.h"
 #include "data/TDM.h"
 #include "fb/Error.h"
@@ -8,13 +9,24 @@ namespace circulation {
 namespace {
 QDate g_today;
 
-// A statement of the desk kept prepared on the data module's transaction.
-data::Command *deskCommand(TDM &dm, const QString &name, const QString &sql)
+// A statement of the desk kept prepared on the data module's transaction, given its
+// parameters and run.
+data::Command *deskCommand(TDM &dm, const QString &name, const data::SqlText &q)
 {
     auto *c = dm.findChild<data::Command *>(name, Qt::FindDirectChildrenOnly);
     if (!c)
-        c = new data::Command(dm.IBTransaction, name, sql, &dm);
+        c = new data::Command(dm.IBTransaction, name, q.sql, &dm);
+    data::apply(q, c);
+    c->execute();
     return c;
+}
+
+void run(fb::Statement &st, const data::SqlText &q)
+{
+    st.prepare(q.sql);
+    for (const auto &[name, value] : q.params)
+        st.setParam(name, value);
+    st.execute();
 }
 
 QString text(data::Dataset *ds, const char *field)
@@ -65,14 +77,14 @@ Check checkLend(TDM &dm, const Copy &copy, const Member &member)
         c.title = QStringLiteral("Uyarı");
         return c;
     }
-    const QString id = QString::number(copy.kitapId);
-    if (dm.CountRows(QStringLiteral("SELECT KITAPID FROM KAYIP WHERE KITAPID=") + id) >= 1) {
+    // A failed look stops the lend (the caller reports it) rather than passing the copy.
+    if (deskCommand(dm, QStringLiteral("qKayipVarmi"), queries::lostRecord(copy.kitapId))->found()) {
         c.refusal = Check::Lost;
         c.text = QStringLiteral("Bu Eser (") + copy.kitapAdi + QStringLiteral("), KAYIP Listesinde kayıtlı, ödünç veremezsiniz!");
         c.title = QStringLiteral("Dikkat!");
         return c;
     }
-    if (dm.CountRows(QStringLiteral("SELECT KITAPID FROM HASARLAYAN WHERE KITAPID=") + id) >= 1) {
+    if (deskCommand(dm, QStringLiteral("qHasarVarmi"), queries::damageRecord(copy.kitapId))->found()) {
         c.refusal = Check::Damaged;
         c.text = QStringLiteral("Bu Eser (") + copy.kitapAdi + QStringLiteral("), HASARLANAN Listesinde kayıtlı, ödünç veremezsiniz!");
         c.title = QStringLiteral("Dikkat!");
@@ -105,10 +117,7 @@ WriteResult writeLoan(TDM &dm, const Copy &copy, const Member &member, int opera
     try {
         // The lock lasts until the loan's commit; a desk that holds it makes this one
         // fail at once (no wait), one that has committed is seen by the look below.
-        data::Command *lock = deskCommand(dm, QStringLiteral("qKitapKilit"),
-                                          QStringLiteral("SELECT KITAP_ID FROM KITAP WHERE KITAP_ID=:KITAP_ID WITH LOCK"));
-        lock->setParam(QStringLiteral("KITAP_ID"), copy.kitapId);
-        lock->execute();
+        data::Command *lock = deskCommand(dm, QStringLiteral("qKitapKilit"), queries::lockCopy(copy.kitapId));
         if (!lock->found()) {
             dm.commitRetaining();
             if (error)
@@ -165,9 +174,7 @@ fb::Money fineFor(TDM &dm, int uyeId, int days)
 
 ReturnResult loanState(TDM &dm, int oduncId)
 {
-    data::Command *c = deskCommand(dm, QStringLiteral("qOduncAcikmi"), QStringLiteral("SELECT GELDIMI FROM ODUNC WHERE ODUNCID=:ODUNCID"));
-    c->setParam(QStringLiteral("ODUNCID"), oduncId);
-    c->execute();
+    data::Command *c = deskCommand(dm, QStringLiteral("qOduncAcikmi"), queries::loanState(oduncId));
     if (!c->found())
         return ReturnResult::Gone;
     const QVariant geldi = c->field(QStringLiteral("GELDIMI"));
@@ -186,9 +193,7 @@ ReturnResult writeReturn(TDM &dm, const ReturnWrite &w, QString *error, bool *co
         const QDate day = today();
         {
             fb::Statement lock(tr);
-            lock.prepare(QStringLiteral("SELECT GELDIMI FROM ODUNC WHERE ODUNCID=:ODUNCID WITH LOCK"));
-            lock.setParam(QStringLiteral("ODUNCID"), w.oduncId);
-            lock.execute();
+            run(lock, queries::lockLoan(w.oduncId));
             const QVariantList row = lock.outputs();
             if (row.isEmpty() || row[0].isNull() || row[0].toInt() != 0) {
                 lock.unprepare();
@@ -197,26 +202,14 @@ ReturnResult writeReturn(TDM &dm, const ReturnWrite &w, QString *error, bool *co
             }
             if (w.fine) {
                 fb::Statement ins(tr);
-                ins.prepare(QStringLiteral("INSERT INTO CEZA (UYEID, TOPLAM, GECIKENGUN, TARIH) VALUES (:UYEID, :TOPLAM, :GECIKENGUN, :TARIH)"));
-                ins.setParam(QStringLiteral("UYEID"), w.uyeId);
-                ins.setParam(QStringLiteral("TOPLAM"), QVariant::fromValue(w.amount));
-                ins.setParam(QStringLiteral("GECIKENGUN"), w.days);
-                ins.setParam(QStringLiteral("TARIH"), day);
-                ins.execute();
+                run(ins, queries::insertFine(w.uyeId, QVariant::fromValue(w.amount), w.days, day));
             }
             if (w.record != ReturnRecord::None) {
                 fb::Statement ins(tr);
-                ins.prepare(QStringLiteral("INSERT INTO %1 (UYEID, KITAPID, TARIH) VALUES (:UYEID, :KITAPID, :TARIH)")
-                                .arg(w.record == ReturnRecord::Damaged ? QStringLiteral("HASARLAYAN") : QStringLiteral("KAYIP")));
-                ins.setParam(QStringLiteral("UYEID"), w.uyeId);
-                ins.setParam(QStringLiteral("KITAPID"), w.kitapId);
-                ins.setParam(QStringLiteral("TARIH"), day);
-                ins.execute();
+                run(ins, queries::insertRecord(w.record == ReturnRecord::Damaged, w.uyeId, w.kitapId, day));
             }
             fb::Statement mark(tr);
-            mark.prepare(QStringLiteral("update ODUNC set GELDIMI=1 where ODUNCID=:ODUNCID"));
-            mark.setParam(QStringLiteral("ODUNCID"), w.oduncId);
-            mark.execute();
+            run(mark, queries::markReturned(w.oduncId));
         }
         tr.commit();
         return ReturnResult::Written;

@@ -1,15 +1,17 @@
 #include "LoanDesk.h"
+#include "DeskQueries.h"
 #include "Lending.h"
 #include "Returns.h"
 #include "common/Application.h"
 #include "common/Messages.h"
 #include "common/Resources.h"
 #include "common/Session.h"
-#include "common/Text.h"
 #include "widgets/DBControls.h"
 #include "data/TDM.h"
 #include "members/MemberEntry.h"
+#include "members/MemberQueries.h"
 #include "shell/ListHabits.h"
+#include "shell/WindowRule.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,6 +20,8 @@
 #include <QVBoxLayout>
 
 using widgets::GridColumn;
+using widgets::col;
+using widgets::hidden;
 
 namespace {
 const QStringList kBookItems = {QStringLiteral("Barkod Numarası"), QStringLiteral("Kitap Adı"), QStringLiteral("Yazar"),
@@ -35,11 +39,6 @@ const QStringList kMemberCaptions = {QStringLiteral("Öğrenci No/Kişi No"), QS
 const QStringList kReturnItems = {QStringLiteral("Barkod Numarası"), QStringLiteral("Kitap Adı"), QStringLiteral("Yazar"),
                                   QStringLiteral("Yayınevi"), QStringLiteral("Demirbaş No"), QStringLiteral("ISBN Numarası")};
 
-GridColumn col(const char *field, const QString &title, int width = 0, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    return {QString::fromLatin1(field), title, width, a, true};
-}
-GridColumn hidden(const char *field) { return {QString::fromLatin1(field), QString(), 0, Qt::AlignLeft | Qt::AlignVCenter, false}; }
 
 QLineEdit *navyBox(QWidget *parent, const QString &text)
 {
@@ -50,7 +49,6 @@ QLineEdit *navyBox(QWidget *parent, const QString &text)
     e->setStyleSheet(QStringLiteral("QLineEdit { background: #000080; color: white; font-weight: bold; }"));
     return e;
 }
-
 QGroupBox *radioGroup(QWidget *parent, const QString &name, const QString &title, const QStringList &items,
                       QButtonGroup *&group, int columns = 1)
 {
@@ -94,6 +92,36 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, c
     return b;
 }
 
+// The desk's one way of building a search: criteria, caption box, search box, find button.
+struct FinderSpec {
+    QString criteria, box, text, find;   // documented control names
+    QString criteriaTitle;
+    QStringList items;
+    int columns;
+    QString boxTitle, colour, findText;
+    bool findInBox;   // the return pages put the find button beside the search box
+};
+
+LoanDesk::Finder makeFinder(QWidget *page, const FinderSpec &s)
+{
+    LoanDesk::Finder f;
+    f.criteria = radioGroup(page, s.criteria, s.criteriaTitle, s.items, f.items, s.columns);
+    f.box = new QGroupBox(s.boxTitle, page);
+    f.box->setObjectName(s.box);
+    f.text = searchBox(f.box, s.text, s.colour);
+    f.find = button(page, s.find, s.findText, QStringLiteral("ic_ara"));
+    if (s.findInBox) {
+        auto *gl = new QHBoxLayout(f.box);
+        f.text->setMinimumWidth(220);
+        gl->addWidget(f.text);
+        gl->addWidget(f.find);
+    } else {
+        auto *gl = new QVBoxLayout(f.box);
+        gl->addWidget(f.text);
+    }
+    return f;
+}
+
 bool hasRow(data::Dataset *ds) { return ds->isActive() && ds->recNo() >= 0; }
 
 const QList<GridColumn> &returnColumns(bool memberPage)
@@ -117,105 +145,23 @@ const QList<GridColumn> &returnColumns(bool memberPage)
 }
 }
 
-QString LoanDesk::bookSearchSql(int item, const QString &text, const QString &choice)
-{
-    const QString t = SqlEscape(text);
-    const QString u = SqlEscape(TurkishUpper(text));
-    const QString c = SqlEscape(TurkishUpper(choice));
-    QString sql = QStringLiteral("SELECT  K.KITAP_ID, KA.KOD, K.BARKODNO, K.DEMIRBASNO, K.KITAPADI, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, D.DOLAPADI, KA.KATEGORI, K.FIYAT, P.PARA_KISA, K.SAYFASAY, K.CILT, K.BASKI, K.BASIMTRH, K.KONUSU, K.KATEGORIID ")
-                + QStringLiteral(" FROM KITAP K, DOLAP D, PARA P, KATEGORI KA WHERE (K.KATEGORIID=KA.KATEGORIID) AND (K.DOLAPID=D.DOLAPID) AND  (K.PARAID=P.PARA_ID)");
-    switch (item) {
-    case 0: sql += QStringLiteral(" AND K.BARKODNO='") + t + QStringLiteral("' ORDER BY BARKODNO"); break;
-    case 1: sql += QStringLiteral(" AND (upper(K.KITAPADI collate PXW_TURK) LIKE '") + u + QStringLiteral("%') order by KITAPADI"); break;
-    case 2:
-        sql += QStringLiteral(" AND ((upper(K.YAZAR collate PXW_TURK) LIKE '") + u
-             + QStringLiteral("%') OR (upper(K.YAZAR2 collate PXW_TURK) LIKE '%") + u
-             + QStringLiteral("%') OR (upper(K.YAZAR3 collate PXW_TURK) LIKE '%") + u + QStringLiteral("%'))  ");
-        break;
-    case 3: sql += QStringLiteral(" AND (upper(K.YAYINEVI collate PXW_TURK) LIKE '") + u + QStringLiteral("%') ORDER BY YAYINEVI"); break;
-    case 4: sql += QStringLiteral(" AND UPPER(K.DEMIRBASNO collate PXW_TURK) ='") + u + u'\''; break;
-    case 5: sql += QStringLiteral(" AND (upper(K.ISBN collate PXW_TURK) LIKE '") + u + QStringLiteral("%')"); break;
-    case 6: sql += QStringLiteral(" AND (upper(K.KONUSU collate PXW_TURK) LIKE '%") + u + QStringLiteral("%')"); break;
-    case 7: sql += QStringLiteral(" AND UPPER(KA.KATEGORI collate PXW_TURK) ='") + c + u'\''; break;
-    case 8: sql += QStringLiteral(" AND UPPER(D.DOLAPADI collate PXW_TURK) ='") + c + u'\''; break;
-    default: break;
-    }
-    return sql;
-}
-
-QString LoanDesk::memberSearchSql(int item, const QString &text)
-{
-    const QString t = SqlEscape(text);
-    const QString u = SqlEscape(TurkishUpper(text));
-    QString sql = QStringLiteral("select U.UYEID, U.AD, U.BARKODNO,  U.SOYAD, U.SINIFID, U.UNVAN_ID, U.TCKIMLIKNO, U.OGRENCINO, U.EPOSTA, U.CEPTEL,U. ADRES, U.SEHIR, UN.UNVAN, UN.SURE, UN.GUNBASCEZA,UN.MAKSKITAP ")
-                + QStringLiteral("from UYELER U, SINIF S,  UNVAN UN WHERE U.UNVAN_ID= UN.UNVAN_ID AND U.SINIFID=S.SINIFID ");
-    switch (item) {
-    case 0: sql += QStringLiteral(" AND U.OGRENCINO='") + t + u'\''; break;
-    case 1: sql += QStringLiteral(" AND U.TCKIMLIKNO='") + t + u'\''; break;
-    case 2: sql += QStringLiteral(" AND (upper(U.AD collate PXW_TURK) LIKE '") + u + QStringLiteral("%')"); break;
-    case 3: sql += QStringLiteral(" AND (upper(U.SOYAD collate PXW_TURK) LIKE '") + u + QStringLiteral("%')"); break;
-    case 4: sql += QStringLiteral(" AND U.BARKODNO='") + u + u'\''; break;
-    default: break;
-    }
-    return sql;
-}
-
-QString LoanDesk::returnByCopySql(int item, const QString &text)
-{
-    const QString t = SqlEscape(text);
-    const QString u = SqlEscape(TurkishUpper(text));
-    QString sql = QStringLiteral("select K.KITAPADI, U.UYEID, U.AD, U.SOYAD, U.UNVAN_ID, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, K.DEMIRBASNO, K.CILT, K.BASKI, K.ISBN, O.KITAPID, ")
-                + QStringLiteral(" O.UYEID, O.BARKODNO, O.GELISTAR, O.ALISTAR, O.GELDIMI, O.KULLANICIID, O.ODUNCID from ODUNC O, KITAP K, UYELER U, KULLANICI KU ")
-                + QStringLiteral(" WHERE O.UYEID=U.UYEID AND O.KITAPID=K.KITAP_ID AND KU.KULLANICIID=O.KULLANICIID AND O.GELDIMI=0 ");
-    switch (item) {
-    case 0: sql += QStringLiteral(" AND K.BARKODNO='") + t + u'\''; break;
-    case 1: sql += QStringLiteral("AND (upper(K.KITAPADI collate PXW_TURK) LIKE '%") + u + QStringLiteral("%')"); break;
-    case 2:
-        sql += QStringLiteral(" AND ((upper(K.YAZAR collate PXW_TURK) LIKE '%") + u
-             + QStringLiteral("%') OR (upper(K.YAZAR2 collate PXW_TURK) LIKE '%") + u
-             + QStringLiteral("%') OR (upper(K.YAZAR3 collate PXW_TURK) LIKE '%") + u + QStringLiteral("%'))  ");
-        break;
-    case 3: sql += QStringLiteral("AND (upper(K.YAYINEVI collate PXW_TURK) LIKE '%") + u + QStringLiteral("%')"); break;
-    case 4: sql += QStringLiteral("AND UPPER(K.DEMIRBASNO collate PXW_TURK) ='") + u + u'\''; break;
-    case 5: sql += QStringLiteral("AND K.ISBN ='") + t + u'\''; break;
-    default: break;
-    }
-    return sql;
-}
-
-QString LoanDesk::returnByMemberSql(int item, const QString &text)
-{
-    const QString t = SqlEscape(text);
-    const QString u = SqlEscape(TurkishUpper(text));
-    QString sql = QStringLiteral("select K.KITAPADI, U.BARKODNO,  U.UYEID, U.AD, U.SOYAD, U.UNVAN_ID, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, K.DEMIRBASNO, K.CILT, K.BASKI, K.ISBN, O.KITAPID, ")
-                + QStringLiteral(" O.UYEID, O.BARKODNO, O.GELISTAR, O.ALISTAR, O.GELDIMI, O.KULLANICIID, O.ODUNCID from ODUNC O, KITAP K, UYELER U, KULLANICI KU ")
-                + QStringLiteral(" WHERE O.UYEID=U.UYEID AND O.KITAPID=K.KITAP_ID AND KU.KULLANICIID=O.KULLANICIID AND GELDIMI=0 ");
-    switch (item) {
-    case 0: sql += QStringLiteral(" AND U.OGRENCINO='") + t + u'\''; break;
-    case 1: sql += QStringLiteral("AND  U.TCKIMLIKNO='") + t + u'\''; break;
-    case 2: sql += QStringLiteral("AND (upper(U.AD collate PXW_TURK) LIKE '%") + u + QStringLiteral("%')"); break;
-    case 3: sql += QStringLiteral("AND (upper(U.SOYAD collate PXW_TURK) LIKE '%") + u + QStringLiteral("%')"); break;
-    case 4: sql += QStringLiteral("AND (U.BARKODNO ='") + t + QStringLiteral("')"); break;
-    default: break;
-    }
-    return sql;
-}
-
 LoanDesk::LoanDesk(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("TFAnaOdun"));
     initDavrikResources();
-    setObjectName(QStringLiteral("FAnaOdun"));
+    setObjectName(QStringLiteral("TFAnaOdun"));
     setWindowTitle(QStringLiteral("Kitap Ödünç Verme/Geri Alma"));
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    PgOdunc = new QTabWidget(this);
-    PgOdunc->setObjectName(QStringLiteral("PgOdunc"));
-    lay->addWidget(PgOdunc);
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PgOdunc"));
+    lay->addWidget(m_pages);
 
-    PgOdunc->addTab(buildLendPage(), QStringLiteral("Kitap Ödünç Verme"));
-    PgOdunc->addTab(buildReturnByCopyPage(), QStringLiteral("Kitap Geri Alma"));
-    PgOdunc->addTab(buildListPage(DBGrid1, DM->QOdunc,
+    m_copyReturn.loans = DM->QOVer;
+    m_memberReturn.loans = DM->QOver2;
+    m_memberReturn.byMember = true;
+    m_pages->addTab(buildLendPage(), QStringLiteral("Kitap Ödünç Verme"));
+    m_pages->addTab(buildReturnPage(false), QStringLiteral("Kitap Geri Alma"));
+    m_pages->addTab(buildListPage(m_loanGrid, QStringLiteral("DBGrid1"), DM->QOdunc,
                                   {col("BARKODNO", QStringLiteral("K.Barkod No"), 120), col("KITAPADI", QStringLiteral("Kitap Adı"), 120),
                                    col("AD", QStringLiteral("Üye Adı"), 120), col("SOYAD", QStringLiteral("Üye Soyadı"), 120),
                                    col("YAZAR", QStringLiteral("Yazar(1)"), 120), col("YAYINEVI", QStringLiteral("Yayınevi"), 120),
@@ -226,18 +172,18 @@ LoanDesk::LoanDesk(QWidget *parent) : QWidget(parent)
                                    col("BASKI", QStringLiteral("Baskısı")), col("ISBN", QStringLiteral("ISBN No"), 100),
                                    col("DEMIRBASNO", QStringLiteral("Demirbaş No"), 100),
                                    col("KULLANICIAD", QStringLiteral("Veren Kullanıcı"))},
-                                  spSilOdunc, QStringLiteral("spSilOdunc")),
+                                  m_cancelLoan, QStringLiteral("spSilOdunc")),
                     QStringLiteral("Tüm Ödünç Listesi"));
-    PgOdunc->addTab(buildListPage(DBGrid3, DM->QCeza,
+    m_pages->addTab(buildListPage(m_fineGrid, QStringLiteral("DBGrid3"), DM->QCeza,
                                   {col("TARIH", QStringLiteral("Tarih")), col("OGRENCINO", QStringLiteral("Öğrenci/Kişi No")),
                                    col("AD", QStringLiteral("Üye Adı")), col("SOYAD", QStringLiteral("Üye Soyadı")),
                                    col("TCKIMLIKNO", QStringLiteral("TC Kimlik No")), hidden("UYEID"),
                                    col("CEPTEL", QStringLiteral("Telefonu")), col("EPOSTA", QStringLiteral("E-posta")),
                                    hidden("CEZAID"), col("GECIKENGUN", QStringLiteral("Geçiken Gün")),
                                    col("TOPLAM", QStringLiteral("Toplam Ceza"), 0, Qt::AlignRight | Qt::AlignVCenter)},
-                                  spSilCeza, QStringLiteral("spSilCeza")),
+                                  m_cancelFine, QStringLiteral("spSilCeza")),
                     QStringLiteral("Ceza Listesi"));
-    PgOdunc->addTab(buildListPage(DBGrid4, DM->QHasar,
+    m_pages->addTab(buildListPage(m_damageGrid, QStringLiteral("DBGrid4"), DM->QHasar,
                                   {col("TARIH", QStringLiteral("Tarih")), col("OGRENCINO", QStringLiteral("Kişi/Öğrenci No")),
                                    col("TCKIMLIKNO", QStringLiteral("TC Kimlik No")), col("AD", QStringLiteral("Üye Adı")),
                                    col("SOYAD", QStringLiteral("Üye Soyadı")), col("BARKODNO", QStringLiteral("Barkod No"), 110),
@@ -248,9 +194,9 @@ LoanDesk::LoanDesk(QWidget *parent) : QWidget(parent)
                                    col("YAYINEVI", QStringLiteral("Yayınevi")), col("BASKI", QStringLiteral("BASKI")),
                                    col("ISBN", QStringLiteral("ISBN")), col("DEMIRBASNO", QStringLiteral("Demirbaş No")),
                                    hidden("KITAP_ID"), col("FIYAT", QStringLiteral("Fiyat"), 0, Qt::AlignRight | Qt::AlignVCenter)},
-                                  spSilHasar, QStringLiteral("spSilHasar")),
+                                  m_cancelDamage, QStringLiteral("spSilHasar")),
                     QStringLiteral("Hasarlayanlar"));
-    PgOdunc->addTab(buildListPage(DBGrid5, DM->QKayip,
+    m_pages->addTab(buildListPage(m_lossGrid, QStringLiteral("DBGrid5"), DM->QKayip,
                                   {col("TARIH", QStringLiteral("Tarih")), col("OGRENCINO", QStringLiteral("Kişi/Öğrenci No")),
                                    col("TCKIMLIKNO", QStringLiteral("TC Kimlik No")), col("AD", QStringLiteral("Üye Adı")),
                                    col("SOYAD", QStringLiteral("Üye Soyadı")), col("BARKODNO", QStringLiteral("Barkod No"), 110),
@@ -261,22 +207,23 @@ LoanDesk::LoanDesk(QWidget *parent) : QWidget(parent)
                                    col("CILT", QStringLiteral("Cilt")), col("BASKI", QStringLiteral("Baskı")),
                                    col("ISBN", QStringLiteral("ISBN")), col("DEMIRBASNO", QStringLiteral("Demirbaş No")),
                                    hidden("KITAP_ID"), col("FIYAT", QStringLiteral("Fiyat"), 0, Qt::AlignRight | Qt::AlignVCenter)},
-                                  spSilKayip, QStringLiteral("spSilKayip")),
+                                  m_cancelLoss, QStringLiteral("spSilKayip")),
                     QStringLiteral("Kaybedenler"));
-    PgOdunc->addTab(buildReturnByMemberPage(), QStringLiteral("Üyenin Aldığı Kitaplar"));
+    m_pages->addTab(buildReturnPage(true), QStringLiteral("Üyenin Aldığı Kitaplar"));
 
     // buttons keep their whole caption however narrow the frame is
     for (QPushButton *b : findChildren<QPushButton *>()) {
         b->ensurePolished();
         b->setMinimumWidth(b->sizeHint().width());
     }
-    connect(PgOdunc, &QTabWidget::currentChanged, this, &LoanDesk::pageShown);
-    connect(spSilOdunc, &QPushButton::clicked, this, &LoanDesk::spSilOduncClick);
-    connect(spSilCeza, &QPushButton::clicked, this, &LoanDesk::spSilCezaClick);
-    connect(spSilHasar, &QPushButton::clicked, this, &LoanDesk::spSilHasarClick);
-    connect(spSilKayip, &QPushButton::clicked, this, &LoanDesk::spSilKayipClick);
+    connect(m_pages, &QTabWidget::currentChanged, this, &LoanDesk::pageShown);
+    connect(m_cancelLoan, &QPushButton::clicked, this, &LoanDesk::cancelLoan);
+    connect(m_cancelFine, &QPushButton::clicked, this, &LoanDesk::cancelFine);
+    connect(m_cancelDamage, &QPushButton::clicked, this, &LoanDesk::cancelDamage);
+    connect(m_cancelLoss, &QPushButton::clicked, this, &LoanDesk::cancelLoss);
     closeOnEscape(this);
 }
+
 
 QWidget *LoanDesk::buildLendPage()
 {
@@ -291,28 +238,24 @@ QWidget *LoanDesk::buildLendPage()
     auto *box1 = navyBox(page, QStringLiteral("Verilecek Kitabı Bulunuz"));
     box1->setFixedWidth(250);
     left->addWidget(box1);
-    rg1 = radioGroup(page, QStringLiteral("rg1"), QStringLiteral("Neye göre aramak istiyorsunuz?"), kBookItems, rg1Buttons);
-    rg1->setFixedWidth(250);
-    left->addWidget(rg1);
-    gb1 = new QGroupBox(QStringLiteral(" Barkod Numarası "), page);
-    gb1->setObjectName(QStringLiteral("gb1"));
-    gb1->setFixedWidth(250);
-    auto *gl = new QVBoxLayout(gb1);
-    edbul = searchBox(gb1, QStringLiteral("edbul"), QStringLiteral("yellow"));
-    cbbul = new QComboBox(gb1);
-    cbbul->setObjectName(QStringLiteral("cbbul"));
-    cbbul->setMaxVisibleItems(15);
-    cbbul->hide();
-    gl->addWidget(edbul);
-    gl->addWidget(cbbul);
-    left->addWidget(gb1);
-    bkitapbul = button(page, QStringLiteral("bkitapbul"), QStringLiteral("Kitap Kaydını Bul"), QStringLiteral("ic_ara"));
-    left->addWidget(bkitapbul);
+    m_bookFinder = makeFinder(page, {QStringLiteral("rg1"), QStringLiteral("gb1"), QStringLiteral("edbul"), QStringLiteral("bkitapbul"),
+                                     QStringLiteral("Neye göre aramak istiyorsunuz?"), kBookItems, 1, QStringLiteral(" Barkod Numarası "),
+                                     QStringLiteral("yellow"), QStringLiteral("Kitap Kaydını Bul"), false});
+    m_bookFinder.criteria->setFixedWidth(250);
+    m_bookFinder.box->setFixedWidth(250);
+    m_bookChoice = new QComboBox(m_bookFinder.box);
+    m_bookChoice->setObjectName(QStringLiteral("cbbul"));
+    m_bookChoice->setMaxVisibleItems(15);
+    m_bookChoice->hide();
+    m_bookFinder.box->layout()->addWidget(m_bookChoice);
+    left->addWidget(m_bookFinder.criteria);
+    left->addWidget(m_bookFinder.box);
+    left->addWidget(m_bookFinder.find);
     left->addStretch();
     upper->addLayout(left);
-    DGKitap = new widgets::DBGrid(page);
-    DGKitap->setObjectName(QStringLiteral("DGKitap"));
-    DGKitap->setDataset(DM->QKitap,
+    m_bookGrid = new widgets::DBGrid(page);
+    m_bookGrid->setObjectName(QStringLiteral("DGKitap"));
+    m_bookGrid->setDataset(DM->QKitap,
                         {col("BARKODNO", QStringLiteral("Barkod Numarası"), 120, Qt::AlignCenter),
                          col("DEMIRBASNO", QStringLiteral("Demirbaş No")), col("KITAPADI", QStringLiteral("Kitap Adı"), 200),
                          col("CILT", QStringLiteral("Cilt")), col("KOD", QStringLiteral("Kategori Kodu")),
@@ -323,7 +266,7 @@ QWidget *LoanDesk::buildLendPage()
                          col("PARA_KISA", QStringLiteral("Para Birimi")), col("SAYFASAY", QStringLiteral("Sayfa Sayısı")),
                          col("BASKI", QStringLiteral("Baskı")), col("BASIMTRH", QStringLiteral("Basım Tarihi")),
                          hidden("KATEGORIID"), col("KONUSU", QStringLiteral("Konusu"), 250)});
-    upper->addWidget(DGKitap, 1);
+    upper->addWidget(m_bookGrid, 1);
     lay->addLayout(upper, 1);
 
     // lower half: the member finder and the lend button
@@ -331,34 +274,30 @@ QWidget *LoanDesk::buildLendPage()
     auto *box2 = navyBox(page, QStringLiteral("Kitabı Alacak Üyeyi Bulunuz"));
     box2->setFixedWidth(250);
     head->addWidget(box2);
-    btnOdunc = button(page, QStringLiteral("btnOdunc"), QStringLiteral("Seçilen Kitabı, Seçili Üyeye Ödünç Ver"), QStringLiteral("ic_sec"));
-    btnOdunc->setStyleSheet(QStringLiteral("QPushButton { color: red; font-weight: bold; padding: 4px 12px; }"));
-    head->addWidget(btnOdunc);
+    m_lend = button(page, QStringLiteral("btnOdunc"), QStringLiteral("Seçilen Kitabı, Seçili Üyeye Ödünç Ver"), QStringLiteral("ic_sec"));
+    m_lend->setStyleSheet(QStringLiteral("QPushButton { color: red; font-weight: bold; padding: 4px 12px; }"));
+    head->addWidget(m_lend);
     head->addStretch();
     lay->addLayout(head);
     auto *lower = new QHBoxLayout;
     auto *left2 = new QVBoxLayout;
-    rg2 = radioGroup(page, QStringLiteral("rg2"), QStringLiteral("Üyenin hangi bilgisini arayacaksınız?"), kMemberItems, rg2Buttons, 2);
-    rg2->setFixedWidth(250);
-    left2->addWidget(rg2);
-    gb2 = new QGroupBox(QStringLiteral(" Öğrenci No/Kişi No "), page);
-    gb2->setObjectName(QStringLiteral("gb2"));
-    gb2->setFixedWidth(250);
-    auto *gl2 = new QVBoxLayout(gb2);
-    euye = searchBox(gb2, QStringLiteral("euye"), QStringLiteral("aqua"));
-    gl2->addWidget(euye);
-    left2->addWidget(gb2);
+    m_memberFinder = makeFinder(page, {QStringLiteral("rg2"), QStringLiteral("gb2"), QStringLiteral("euye"), QStringLiteral("buyebul"),
+                                       QStringLiteral("Üyenin hangi bilgisini arayacaksınız?"), kMemberItems, 2,
+                                       QStringLiteral(" Öğrenci No/Kişi No "), QStringLiteral("aqua"), QStringLiteral("Üye Kaydını Bul"), false});
+    m_memberFinder.criteria->setFixedWidth(250);
+    m_memberFinder.box->setFixedWidth(250);
+    left2->addWidget(m_memberFinder.criteria);
+    left2->addWidget(m_memberFinder.box);
     auto *buttons = new QHBoxLayout;
-    buyebul = button(page, QStringLiteral("buyebul"), QStringLiteral("Üye Kaydını Bul"), QStringLiteral("ic_ara"));
-    bkapat = button(page, QStringLiteral("bkapat"), QStringLiteral("Formu Kapat"), QStringLiteral("ic_kapat"));
-    buttons->addWidget(buyebul);
-    buttons->addWidget(bkapat);
+    m_close = button(page, QStringLiteral("bkapat"), QStringLiteral("Formu Kapat"), QStringLiteral("ic_kapat"));
+    buttons->addWidget(m_memberFinder.find);
+    buttons->addWidget(m_close);
     left2->addLayout(buttons);
     left2->addStretch();
     lower->addLayout(left2);
-    DGUye = new widgets::DBGrid(page);
-    DGUye->setObjectName(QStringLiteral("DGUye"));
-    DGUye->setDataset(DM->QUye,
+    m_memberGrid = new widgets::DBGrid(page);
+    m_memberGrid->setObjectName(QStringLiteral("DGUye"));
+    m_memberGrid->setDataset(DM->QUye,
                       {col("OGRENCINO", QStringLiteral("Kişi/Öğrenci No"), 100), col("UNVAN", QStringLiteral("Ünvan")),
                        col("AD", QStringLiteral("Adı")), col("SOYAD", QStringLiteral("Soyadı")),
                        col("TCKIMLIKNO", QStringLiteral("TC Kimlik No")), col("EPOSTA", QStringLiteral("E-posta")),
@@ -366,136 +305,87 @@ QWidget *LoanDesk::buildLendPage()
                        col("GUNBASCEZA", QStringLiteral("Ceza (Gün Başına)"), 115, Qt::AlignRight | Qt::AlignVCenter),
                        col("MAKSKITAP", QStringLiteral("Maks .Kitap")), col("ADRES", QStringLiteral("Adres")),
                        col("SEHIR", QStringLiteral("Şehir"))});
-    lower->addWidget(DGUye, 1);
+    lower->addWidget(m_memberGrid, 1);
     lay->addLayout(lower, 1);
 
     // the scanner's way through the page: book box, member box, lend button
-    setTabOrder(edbul, euye);
-    setTabOrder(euye, btnOdunc);
-    edbul->installEventFilter(this);
-    cbbul->installEventFilter(this);
-    euye->installEventFilter(this);
-
-    connect(rg1Buttons, &QButtonGroup::idToggled, this, [this](int, bool on) {
-        if (on)
-            rg1Click();
-    });
-    connect(rg2Buttons, &QButtonGroup::idToggled, this, [this](int, bool on) {
-        if (on)
-            rg2Click();
-    });
-    connect(bkitapbul, &QPushButton::clicked, this, &LoanDesk::bkitapbulClick);
-    connect(buyebul, &QPushButton::clicked, this, &LoanDesk::buyebulClick);
-    connect(btnOdunc, &QPushButton::clicked, this, &LoanDesk::btnOduncClick);
-    connect(bkapat, &QPushButton::clicked, this, &LoanDesk::bkapatClick);
+    setTabOrder(m_bookFinder.text, m_memberFinder.text);
+    setTabOrder(m_memberFinder.text, m_lend);
+    m_bookChoice->installEventFilter(this);
+    wireFinder(m_bookFinder, &LoanDesk::bookCriterionChosen, &LoanDesk::findBook);
+    wireFinder(m_memberFinder, &LoanDesk::memberCriterionChosen, &LoanDesk::findMember);
+    connect(m_lend, &QPushButton::clicked, this, &LoanDesk::lend);
+    connect(m_close, &QPushButton::clicked, this, &LoanDesk::closeDesk);
     return page;
 }
 
-QWidget *LoanDesk::buildReturnByCopyPage()
+void LoanDesk::wireFinder(Finder &f, void (LoanDesk::*chosen)(), void (LoanDesk::*find)())
 {
+    f.text->installEventFilter(this);
+    connect(f.items, &QButtonGroup::idToggled, this, [this, chosen](int, bool on) {
+        if (on)
+            (this->*chosen)();
+    });
+    connect(f.find, &QPushButton::clicked, this, find);
+}
+
+QWidget *LoanDesk::buildReturnPage(bool byMember)
+{
+    ReturnPage &r = byMember ? m_memberReturn : m_copyReturn;
     auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet2"));
+    page->setObjectName(byMember ? QStringLiteral("TabSheet7") : QStringLiteral("TabSheet2"));
     auto *lay = new QVBoxLayout(page);
     lay->setContentsMargins(4, 4, 4, 4);
     auto *top = new QHBoxLayout;
-    rg5 = radioGroup(page, QStringLiteral("rg5"), QStringLiteral(" Kitap  Arama Kriterleri "), kReturnItems, rg5Buttons, 2);
-    top->addWidget(rg5);
-    gr5 = new QGroupBox(QStringLiteral(" Barkod Numarası "), page);
-    gr5->setObjectName(QStringLiteral("gr5"));
-    auto *gl = new QHBoxLayout(gr5);
-    ebul = searchBox(gr5, QStringLiteral("ebul"), QStringLiteral("yellow"));
-    ebul->setMinimumWidth(220);
-    bkbul = button(gr5, QStringLiteral("bkbul"), QStringLiteral("Kitap Bul"), QStringLiteral("ic_ara"));
-    gl->addWidget(ebul);
-    gl->addWidget(bkbul);
-    top->addWidget(gr5);
+    r.finder = byMember ? makeFinder(page, {QStringLiteral("rg3"), QStringLiteral("gb3"), QStringLiteral("euye2"), QStringLiteral("buye2"),
+                                            QStringLiteral("Üyenin hangi bilgisini arayacaksınız?"), kMemberItems2, 2,
+                                            QStringLiteral(" Öğrenci No/Kişi No "), QStringLiteral("aqua"), QStringLiteral("Üye Bul"), true})
+                        : makeFinder(page, {QStringLiteral("rg5"), QStringLiteral("gr5"), QStringLiteral("ebul"), QStringLiteral("bkbul"),
+                                            QStringLiteral(" Kitap  Arama Kriterleri "), kReturnItems, 2,
+                                            QStringLiteral(" Barkod Numarası "), QStringLiteral("yellow"), QStringLiteral("Kitap Bul"), true});
+    top->addWidget(r.finder.criteria);
+    top->addWidget(r.finder.box);
     top->addStretch();
     lay->addLayout(top);
     auto *acts = new QHBoxLayout;
-    bgerial = button(page, QStringLiteral("bgerial"), QStringLiteral("Seçilen Kitabı Geri Al"), QStringLiteral("ic_kutuphanede"));
-    bgerial->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; }"));
-    bHasar = button(page, QStringLiteral("bHasar"), QStringLiteral("Hasarlı Olarak Geri Al"));
-    BKayip = button(page, QStringLiteral("BKayip"), QStringLiteral("Kaybedilen Listesine Ekle"));
-    BitBtn1 = button(page, QStringLiteral("BitBtn1"), QStringLiteral("Formu Kapat"), QStringLiteral("ic_kapat"));
-    for (QPushButton *x : {bgerial, bHasar, BKayip, BitBtn1})
+    r.giveBack = button(page, byMember ? QStringLiteral("buyegerial") : QStringLiteral("bgerial"), QStringLiteral("Seçilen Kitabı Geri Al"),
+                        QStringLiteral("ic_kutuphanede"));
+    r.giveBack->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; }"));
+    r.damaged = button(page, byMember ? QStringLiteral("bhasar2") : QStringLiteral("bHasar"), QStringLiteral("Hasarlı Olarak Geri Al"));
+    r.lost = button(page, byMember ? QStringLiteral("bkayip2") : QStringLiteral("BKayip"), QStringLiteral("Kaybedilen Listesine Ekle"));
+    r.close = button(page, byMember ? QStringLiteral("BitBtn2") : QStringLiteral("BitBtn1"), QStringLiteral("Formu Kapat"), QStringLiteral("ic_kapat"));
+    for (QPushButton *x : {r.giveBack, r.damaged, r.lost, r.close})
         acts->addWidget(x);
     acts->addStretch();
     lay->addLayout(acts);
-    DBGrid2 = new widgets::DBGrid(page);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setDataset(DM->QOVer, returnColumns(false));
-    lay->addWidget(DBGrid2, 1);
+    r.grid = new widgets::DBGrid(page);
+    r.grid->setObjectName(byMember ? QStringLiteral("DBGrid6") : QStringLiteral("DBGrid2"));
+    r.grid->setDataset(r.loans, returnColumns(byMember));
+    lay->addWidget(r.grid, 1);
 
-    setTabOrder(ebul, bgerial);
-    ebul->installEventFilter(this);
-    connect(rg5Buttons, &QButtonGroup::idToggled, this, [this](int, bool on) {
+    setTabOrder(r.finder.text, r.giveBack);
+    const QStringList &captions = byMember ? kMemberCaptions : kReturnItems;
+    r.finder.text->installEventFilter(this);
+    connect(r.finder.items, &QButtonGroup::idToggled, this, [&r, &captions](int item, bool on) {
         if (on)
-            rg5Click();
+            r.finder.box->setTitle(captions.value(item));
     });
-    connect(bkbul, &QPushButton::clicked, this, &LoanDesk::bkbulClick);
-    connect(bgerial, &QPushButton::clicked, this, &LoanDesk::BitBtn5Click);
-    connect(bHasar, &QPushButton::clicked, this, &LoanDesk::bHasarClick);
-    connect(BKayip, &QPushButton::clicked, this, &LoanDesk::BKayipClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &LoanDesk::bkapatClick);
+    connect(r.finder.find, &QPushButton::clicked, this, [this, &r] { findLoans(r); });
+    connect(r.giveBack, &QPushButton::clicked, this, [this, &r] { returnSelected(r); });
+    connect(r.damaged, &QPushButton::clicked, this, [this, &r] { returnDamagedOrLost(r, false); });
+    connect(r.lost, &QPushButton::clicked, this, [this, &r] { returnDamagedOrLost(r, true); });
+    connect(r.close, &QPushButton::clicked, this, &LoanDesk::closeDesk);
     return page;
 }
 
-QWidget *LoanDesk::buildReturnByMemberPage()
-{
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSheet7"));
-    auto *lay = new QVBoxLayout(page);
-    lay->setContentsMargins(4, 4, 4, 4);
-    auto *top = new QHBoxLayout;
-    rg3 = radioGroup(page, QStringLiteral("rg3"), QStringLiteral("Üyenin hangi bilgisini arayacaksınız?"), kMemberItems2, rg3Buttons, 2);
-    top->addWidget(rg3);
-    gb3 = new QGroupBox(QStringLiteral(" Öğrenci No/Kişi No "), page);
-    gb3->setObjectName(QStringLiteral("gb3"));
-    auto *gl = new QHBoxLayout(gb3);
-    euye2 = searchBox(gb3, QStringLiteral("euye2"), QStringLiteral("aqua"));
-    euye2->setMinimumWidth(220);
-    buye2 = button(gb3, QStringLiteral("buye2"), QStringLiteral("Üye Bul"), QStringLiteral("ic_ara"));
-    gl->addWidget(euye2);
-    gl->addWidget(buye2);
-    top->addWidget(gb3);
-    top->addStretch();
-    lay->addLayout(top);
-    auto *acts = new QHBoxLayout;
-    buyegerial = button(page, QStringLiteral("buyegerial"), QStringLiteral("Seçilen Kitabı Geri Al"), QStringLiteral("ic_kutuphanede"));
-    buyegerial->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; }"));
-    bhasar2 = button(page, QStringLiteral("bhasar2"), QStringLiteral("Hasarlı Olarak Geri Al"));
-    bkayip2 = button(page, QStringLiteral("bkayip2"), QStringLiteral("Kaybedilen Listesine Ekle"));
-    BitBtn2 = button(page, QStringLiteral("BitBtn2"), QStringLiteral("Formu Kapat"), QStringLiteral("ic_kapat"));
-    for (QPushButton *x : {buyegerial, bhasar2, bkayip2, BitBtn2})
-        acts->addWidget(x);
-    acts->addStretch();
-    lay->addLayout(acts);
-    DBGrid6 = new widgets::DBGrid(page);
-    DBGrid6->setObjectName(QStringLiteral("DBGrid6"));
-    DBGrid6->setDataset(DM->QOver2, returnColumns(true));
-    lay->addWidget(DBGrid6, 1);
-
-    setTabOrder(euye2, buyegerial);
-    euye2->installEventFilter(this);
-    connect(rg3Buttons, &QButtonGroup::idToggled, this, [this](int, bool on) {
-        if (on)
-            rg3Click();
-    });
-    connect(buye2, &QPushButton::clicked, this, &LoanDesk::bUye2Click);
-    connect(buyegerial, &QPushButton::clicked, this, &LoanDesk::bUyegerialClick);
-    connect(bhasar2, &QPushButton::clicked, this, &LoanDesk::bhasar2Click);
-    connect(bkayip2, &QPushButton::clicked, this, &LoanDesk::bkayip2Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &LoanDesk::bkapatClick);
-    return page;
-}
-
-QWidget *LoanDesk::buildListPage(widgets::DBGrid *&grid, data::Dataset *ds, const QList<GridColumn> &columns,
-                                  QPushButton *&cancel, const QString &cancelName)
+QWidget *LoanDesk::buildListPage(widgets::DBGrid *&grid, const QString &gridName, data::Dataset *ds,
+                                  const QList<GridColumn> &columns, QPushButton *&cancel, const QString &cancelName)
 {
     auto *page = new QWidget;
     auto *lay = new QVBoxLayout(page);
     lay->setContentsMargins(4, 4, 4, 4);
     grid = new widgets::DBGrid(page);
+    grid->setObjectName(gridName);
     grid->setDataset(ds, columns);
     lay->addWidget(grid, 1);
     auto *bar = new QHBoxLayout;
@@ -504,7 +394,7 @@ QWidget *LoanDesk::buildListPage(widgets::DBGrid *&grid, data::Dataset *ds, cons
     bar->addWidget(nav);
     cancel = button(page, cancelName, QStringLiteral("İptal Et"), QStringLiteral("ic_iptal"));
     auto *close = button(page, QStringLiteral("spKapat"), QStringLiteral("Kapat"), QStringLiteral("ic_kapat"));
-    connect(close, &QPushButton::clicked, this, &LoanDesk::bkapatClick);
+    connect(close, &QPushButton::clicked, this, &LoanDesk::closeDesk);
     bar->addWidget(cancel);
     bar->addWidget(close);
     bar->addStretch();
@@ -514,15 +404,14 @@ QWidget *LoanDesk::buildListPage(widgets::DBGrid *&grid, data::Dataset *ds, cons
 
 void LoanDesk::FormShow()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->showMaximized();
-    else
-        showMaximized();
-    PgOdunc->setCurrentIndex(0);
-    edbul->setFocus();
+    maximiseInFrame(this);
+    m_pages->setCurrentIndex(0);
+    m_bookFinder.text->setFocus();
 }
 
-void LoanDesk::bkapatClick()
+void LoanDesk::showPage(int index) { m_pages->setCurrentIndex(index); }
+
+void LoanDesk::closeDesk()
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         sub->close();
@@ -530,17 +419,10 @@ void LoanDesk::bkapatClick()
         close();
 }
 
-void LoanDesk::setItem(QButtonGroup *group, int item)
-{
-    if (QAbstractButton *b = group->button(item))
-        b->setChecked(true);
-}
-
-bool LoanDesk::search(data::Dataset *ds, const QString &sql)
+bool LoanDesk::search(data::Dataset *ds, const data::SqlText &query)
 {
     try {
-        ds->close();
-        ds->setSql(sql);
+        data::apply(query, ds);
         ds->open();
         return true;
     } catch (const std::exception &e) {
@@ -556,14 +438,14 @@ bool LoanDesk::eventFilter(QObject *o, QEvent *e)
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // Enter runs the box's search and selects its text, so the next scan replaces it.
-            if (o == edbul || o == cbbul)
-                bkitapbulClick();
-            else if (o == euye)
-                buyebulClick();
-            else if (o == ebul)
-                bkbulClick();
-            else if (o == euye2)
-                bUye2Click();
+            if (o == m_bookFinder.text || o == m_bookChoice)
+                findBook();
+            else if (o == m_memberFinder.text)
+                findMember();
+            else if (o == m_copyReturn.finder.text)
+                findLoans(m_copyReturn);
+            else if (o == m_memberReturn.finder.text)
+                findLoans(m_memberReturn);
             else
                 return QWidget::eventFilter(o, e);
             if (auto *box = qobject_cast<QLineEdit *>(o))
@@ -576,18 +458,18 @@ bool LoanDesk::eventFilter(QObject *o, QEvent *e)
 
 // ---------------------------------------------------------------- page 0
 
-void LoanDesk::rg1Click()
+void LoanDesk::bookCriterionChosen()
 {
-    const int item = rg1Buttons->checkedId();
-    gb1->setTitle(kBookCaptions.value(item));
+    const int item = m_bookFinder.items->checkedId();
+    m_bookFinder.box->setTitle(kBookCaptions.value(item));
     if (item < 7) {
-        cbbul->hide();
-        edbul->show();
-        edbul->setFocus();
+        m_bookChoice->hide();
+        m_bookFinder.text->show();
+        m_bookFinder.text->setFocus();
         return;
     }
-    edbul->hide();
-    cbbul->clear();
+    m_bookFinder.text->hide();
+    m_bookChoice->clear();
     data::Dataset *list = item == 7 ? DM->TKategori : DM->TDolap;
     const QString field = item == 7 ? QStringLiteral("KATEGORI") : QStringLiteral("DOLAPADI");
     try {
@@ -596,28 +478,29 @@ void LoanDesk::rg1Click()
         list->fetchAll();
         const int c = list->fieldIndex(field);
         for (int r = 0; r < list->rowCount(); ++r)
-            cbbul->addItem(list->value(r, c).toString());
+            m_bookChoice->addItem(list->value(r, c).toString());
     } catch (const std::exception &e) {
         Application::showException(e);
     }
-    cbbul->show();
-    cbbul->setFocus();
-    cbbul->setCurrentIndex(cbbul->count() ? 0 : -1);
+    m_bookChoice->show();
+    m_bookChoice->setFocus();
+    m_bookChoice->setCurrentIndex(m_bookChoice->count() ? 0 : -1);
 }
 
-void LoanDesk::bkitapbulClick()
+void LoanDesk::findBook()
 {
-    search(DM->QKitap, bookSearchSql(rg1Buttons->checkedId(), edbul->text(), cbbul->currentText()));
+    search(DM->QKitap, circulation::queries::bookSearch(m_bookFinder.items->checkedId(), m_bookFinder.text->text(),
+                                                        m_bookChoice->currentText()));
 }
 
-void LoanDesk::rg2Click()
+void LoanDesk::memberCriterionChosen()
 {
-    gb2->setTitle(kMemberCaptions.value(rg2Buttons->checkedId()));
+    m_memberFinder.box->setTitle(kMemberCaptions.value(m_memberFinder.items->checkedId()));
 }
 
-void LoanDesk::buyebulClick()
+void LoanDesk::findMember()
 {
-    if (!search(DM->QUye, memberSearchSql(rg2Buttons->checkedId(), euye->text())))
+    if (!search(DM->QUye, members::queries::memberSearch(m_memberFinder.items->checkedId(), m_memberFinder.text->text())))
         return;
     if (!DM->QUye->isEmpty())
         return;
@@ -626,13 +509,13 @@ void LoanDesk::buyebulClick()
         addMemberThroughEntryDialog();
 }
 
-void LoanDesk::btnOduncClick()
+void LoanDesk::lend()
 {
     // Whatever the outcome, the next book comes from the scanner: left on this button, a
     // scan's Enter would offer the same loan again.
     struct Refocus {
         LoanDesk *desk;
-        ~Refocus() { desk->readyForScan(desk->edbul); }
+        ~Refocus() { desk->readyForScan(desk->m_bookFinder.text); }
     } refocus{this};
     data::Dataset *books = DM->QKitap, *members = DM->QUye;
     if (!hasRow(books) || !hasRow(members)) {
@@ -667,86 +550,43 @@ void LoanDesk::btnOduncClick()
     }
 }
 
-// ---------------------------------------------------------------- page 1
+// ---------------------------------------------------------------- pages 1 and 6
 
-void LoanDesk::rg5Click()
+void LoanDesk::findLoans(ReturnPage &page)
 {
-    gr5->setTitle(kReturnItems.value(rg5Buttons->checkedId()));
-}
-
-void LoanDesk::bkbulClick()
-{
-    if (ebul->text().isEmpty()) {
+    const QString text = page.finder.text->text();
+    if (text.isEmpty()) {
         msg::warning(QStringLiteral("Lütfen aranılacak alanı boş bırakmayınız"), QStringLiteral("Uyarı"));
         return;
     }
-    if (search(DM->QOVer, returnByCopySql(rg5Buttons->checkedId(), ebul->text())))
-        DM->QOVer->fetchAll();
+    const int item = page.finder.items->checkedId();
+    if (search(page.loans, page.byMember ? circulation::queries::returnByMember(item, text) : circulation::queries::returnByCopy(item, text)))
+        page.loans->fetchAll();
 }
 
 // After a lend or a return the focus goes to the page's search box: left on the button,
 // the next scan's Enter would press it again.
 void LoanDesk::readyForScan(QLineEdit *box)
 {
-    if (box == edbul && edbul->isHidden()) {   // searching by category or shelf
-        cbbul->setFocus();
+    if (box == m_bookFinder.text && box->isHidden()) {   // searching by category or shelf
+        m_bookChoice->setFocus();
         return;
     }
     box->setFocus();
     box->selectAll();
 }
 
-void LoanDesk::BitBtn5Click()
+void LoanDesk::returnSelected(ReturnPage &page)
 {
-    circulation::returnWithOptionalFine(DM->QOVer);
-    readyForScan(ebul);
+    circulation::returnWithOptionalFine(page.loans);
+    readyForScan(page.finder.text);
 }
 
-void LoanDesk::bHasarClick()
+void LoanDesk::returnDamagedOrLost(ReturnPage &page, bool lost)
 {
-    circulation::damagedOrLostReturn(DM->QOVer, circulation::Record::Damaged, circulation::Form::BookPage);
-    readyForScan(ebul);
-}
-
-void LoanDesk::BKayipClick()
-{
-    circulation::damagedOrLostReturn(DM->QOVer, circulation::Record::Lost, circulation::Form::BookPage);
-    readyForScan(ebul);
-}
-
-// ---------------------------------------------------------------- page 6
-
-void LoanDesk::rg3Click()
-{
-    gb3->setTitle(kMemberCaptions.value(rg3Buttons->checkedId()));
-}
-
-void LoanDesk::bUye2Click()
-{
-    if (euye2->text().isEmpty()) {
-        msg::warning(QStringLiteral("Lütfen aranılacak alanı boş bırakmayınız"), QStringLiteral("Uyarı"));
-        return;
-    }
-    if (search(DM->QOver2, returnByMemberSql(rg3Buttons->checkedId(), euye2->text())))
-        DM->QOver2->fetchAll();
-}
-
-void LoanDesk::bUyegerialClick()
-{
-    circulation::returnWithOptionalFine(DM->QOver2);
-    readyForScan(euye2);
-}
-
-void LoanDesk::bhasar2Click()
-{
-    circulation::damagedOrLostReturn(DM->QOver2, circulation::Record::Damaged, circulation::Form::MemberPage);
-    readyForScan(euye2);
-}
-
-void LoanDesk::bkayip2Click()
-{
-    circulation::damagedOrLostReturn(DM->QOver2, circulation::Record::Lost, circulation::Form::MemberPage);
-    readyForScan(euye2);
+    circulation::damagedOrLostReturn(page.loans, lost ? circulation::Record::Lost : circulation::Record::Damaged,
+                                     page.byMember ? circulation::Form::MemberPage : circulation::Form::BookPage);
+    readyForScan(page.finder.text);
 }
 
 // ---------------------------------------------------------------- pages 2–5
@@ -754,7 +594,7 @@ void LoanDesk::bkayip2Click()
 void LoanDesk::pageShown(int index)
 {
     // a search page takes the scanner's input at once
-    if (QLineEdit *box = index == 0 ? edbul : index == 1 ? ebul : index == 6 ? euye2 : nullptr) {
+    if (QLineEdit *box = index == 0 ? m_bookFinder.text : index == 1 ? m_copyReturn.finder.text : index == 6 ? m_memberReturn.finder.text : nullptr) {
         box->setFocus();
         box->selectAll();
         return;
@@ -783,25 +623,25 @@ void LoanDesk::cancelEntry(const QString &question, data::Command *del, const QS
     }
 }
 
-void LoanDesk::spSilOduncClick()
+void LoanDesk::cancelLoan()
 {
     cancelEntry(QStringLiteral("Bu ODUNC islemini Geri Almak istediginize emin misiniz?"), DM->OduncSil,
                 QStringLiteral("ODUNCID"), DM->QOdunc, QStringLiteral("ODUNCID"));
 }
 
-void LoanDesk::spSilCezaClick()
+void LoanDesk::cancelFine()
 {
     cancelEntry(QStringLiteral("Bu CEZA işlemini Geri Almak istediğinize emin misiniz?"), DM->QCezaSil,
                 QStringLiteral("CEZAID"), DM->QCeza, QStringLiteral("CEZAID"));
 }
 
-void LoanDesk::spSilHasarClick()
+void LoanDesk::cancelDamage()
 {
     cancelEntry(QStringLiteral("Bu HASARLANMA islemini Geri Almak istediğinize emin misiniz?"), DM->QHasarSil,
                 QStringLiteral("HASARID"), DM->QHasar, QStringLiteral("HASARID"));
 }
 
-void LoanDesk::spSilKayipClick()
+void LoanDesk::cancelLoss()
 {
     cancelEntry(QStringLiteral("Bu KAYIP islemini Geri Almak istediğinize emin misiniz?"), DM->QKayipSil,
                 QStringLiteral("KAYIPID"), DM->QKayip, QStringLiteral("KAYIPID"));

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/SqlText.h"
 #include "widgets/DBGrid.h"
 #include <QButtonGroup>
 #include <QComboBox>
@@ -7,8 +8,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QWidget>
-
-namespace widgets { class DBNavigator; }
 
 // "Kitap Ödünç Verme/Geri Alma": the loan desk. Page 0 lends (book finder, member
 // finder, lend button), pages 1 and 6 take copies back by copy or by member, pages
@@ -19,77 +18,68 @@ class LoanDesk : public QWidget {
 public:
     explicit LoanDesk(QWidget *parent = nullptr);
     void FormShow();
+    void showPage(int index);
     QSize sizeHint() const override { return {1180, 720}; }
 
-    // The search statements (item as in the radio groups, the typed text).
-    static QString bookSearchSql(int item, const QString &text, const QString &choice = QString());
-    static QString memberSearchSql(int item, const QString &text);
-    static QString returnByCopySql(int item, const QString &text);
-    static QString returnByMemberSql(int item, const QString &text);
-
-    // page 0
-    void rg1Click();
-    void bkitapbulClick();
-    void rg2Click();
-    void buyebulClick();
-    void btnOduncClick();
-    void bkapatClick();
-    // page 1
-    void rg5Click();
-    void bkbulClick();
-    void BitBtn5Click();
-    void bHasarClick();
-    void BKayipClick();
-    // page 6
-    void rg3Click();
-    void bUye2Click();
-    void bUyegerialClick();
-    void bhasar2Click();
-    void bkayip2Click();
-    // pages 2–5
-    void pageShown(int index);
-    void spSilOduncClick();
-    void spSilCezaClick();
-    void spSilHasarClick();
-    void spSilKayipClick();
-
-    void setItem(QButtonGroup *group, int item);
-
-    QTabWidget *PgOdunc;
-    // page 0
-    QGroupBox *rg1, *gb1, *rg2, *gb2;
-    QButtonGroup *rg1Buttons, *rg2Buttons;
-    QLineEdit *edbul, *euye;
-    QComboBox *cbbul;
-    QPushButton *bkitapbul, *btnOdunc, *buyebul, *bkapat;
-    widgets::DBGrid *DGKitap, *DGUye;
-    // page 1
-    QGroupBox *rg5, *gr5;
-    QButtonGroup *rg5Buttons;
-    QLineEdit *ebul;
-    QPushButton *bkbul, *bgerial, *bHasar, *BKayip, *BitBtn1;
-    widgets::DBGrid *DBGrid2;
-    // page 6
-    QGroupBox *rg3, *gb3;
-    QButtonGroup *rg3Buttons;
-    QLineEdit *euye2;
-    QPushButton *buye2, *buyegerial, *bhasar2, *bkayip2, *BitBtn2;
-    widgets::DBGrid *DBGrid6;
-    // pages 2–5
-    widgets::DBGrid *DBGrid1, *DBGrid3, *DBGrid4, *DBGrid5;
-    QPushButton *spSilOdunc, *spSilCeza, *spSilHasar, *spSilKayip;
+    // A search of the desk: the criteria (radio group), the box whose caption names the
+    // chosen criterion, the search box and its find button.
+    struct Finder {
+        QGroupBox *criteria = nullptr;
+        QButtonGroup *items = nullptr;
+        QGroupBox *box = nullptr;
+        QLineEdit *text = nullptr;
+        QPushButton *find = nullptr;
+    };
+    // A return page: its finder, the three ways of taking a copy back and the open loans.
+    struct ReturnPage {
+        Finder finder;
+        QPushButton *giveBack = nullptr, *damaged = nullptr, *lost = nullptr, *close = nullptr;
+        widgets::DBGrid *grid = nullptr;
+        data::Dataset *loans = nullptr;
+        bool byMember = false;
+    };
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     QWidget *buildLendPage();
-    QWidget *buildReturnByCopyPage();
-    QWidget *buildReturnByMemberPage();
-    QWidget *buildListPage(widgets::DBGrid *&grid, data::Dataset *ds, const QList<widgets::GridColumn> &columns,
-                           QPushButton *&cancel, const QString &cancelName);
-    bool search(data::Dataset *ds, const QString &sql);
+    QWidget *buildReturnPage(bool byMember);
+    void wireFinder(Finder &f, void (LoanDesk::*chosen)(), void (LoanDesk::*find)());
+    QWidget *buildListPage(widgets::DBGrid *&grid, const QString &gridName, data::Dataset *ds,
+                           const QList<widgets::GridColumn> &columns, QPushButton *&cancel, const QString &cancelName);
+    bool search(data::Dataset *ds, const data::SqlText &query);
     void readyForScan(QLineEdit *box);
     void cancelEntry(const QString &question, data::Command *del, const QString &param, data::Dataset *list,
                      const QString &field);
+    void closeDesk();
+
+    // page 0
+    void bookCriterionChosen();
+    void findBook();
+    void memberCriterionChosen();
+    void findMember();
+    void lend();
+    // pages 1 and 6
+    void findLoans(ReturnPage &page);
+    void returnSelected(ReturnPage &page);
+    void returnDamagedOrLost(ReturnPage &page, bool lost);
+    // pages 2–5
+    void pageShown(int index);
+    void cancelLoan();
+    void cancelFine();
+    void cancelDamage();
+    void cancelLoss();
+
+    QTabWidget *m_pages;
+    // page 0
+    Finder m_bookFinder, m_memberFinder;
+    QComboBox *m_bookChoice;   // category or shelf name, in place of the book search box
+    QPushButton *m_lend, *m_close;
+    widgets::DBGrid *m_bookGrid, *m_memberGrid;
+    // page 1 (by copy) and page 6 (by member)
+    ReturnPage m_copyReturn, m_memberReturn;
+    // pages 2–5
+    widgets::DBGrid *m_loanGrid, *m_fineGrid, *m_damageGrid, *m_lossGrid;
+    QPushButton *m_cancelLoan, *m_cancelFine, *m_cancelDamage, *m_cancelLoss;
 };

@@ -3,18 +3,16 @@
 #include "common/Application.h"
 #include "common/Resources.h"
 #include "data/TDM.h"
+#include "members/MemberQueries.h"
 #include "shell/ListHabits.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-widgets::GridColumn col(const char *field, const QString &title, int width = 0)
-{
-    return {QString::fromLatin1(field), title, width, Qt::AlignLeft | Qt::AlignVCenter, true};
-}
-widgets::GridColumn hidden(const char *field) { return {QString::fromLatin1(field), QString(), 0, Qt::AlignLeft | Qt::AlignVCenter, false}; }
+using widgets::col;
+using widgets::hidden;
 
+namespace {
 QLabel *picture(QWidget *parent, const QString &name)
 {
     auto *l = new QLabel(parent);
@@ -25,9 +23,8 @@ QLabel *picture(QWidget *parent, const QString &name)
 
 MemberLoansWindow::MemberLoansWindow(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("TFOdunc2"));
     initDavrikResources();
-    setObjectName(QStringLiteral("FOdunc2"));
+    setObjectName(QStringLiteral("TFOdunc2"));
     setWindowTitle(QStringLiteral("Üyenin Ödünç Aldığı Kitaplar"));
     resize(761, 500);
     auto *lay = new QVBoxLayout(this);
@@ -50,9 +47,9 @@ MemberLoansWindow::MemberLoansWindow(QWidget *parent) : QWidget(parent)
     tl->addStretch();
     lay->addWidget(top);
 
-    DBGrid1 = new widgets::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataset(DM->QOduncFiltre,
+    m_grid = new widgets::DBGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setDataset(DM->QOduncFiltre,
                         {col("GELDIMI", QStringLiteral("D"), 21), col("KITAPADI", QStringLiteral("Kitap Adı"), 200),
                          col("YAZAR", QStringLiteral("Yazar")), col("YAYINEVI", QStringLiteral("Yayınevi")),
                          col("ALISTAR", QStringLiteral("Alış Tarihi")), col("GELISTAR", QStringLiteral("Geliş Tarihi")),
@@ -63,15 +60,15 @@ MemberLoansWindow::MemberLoansWindow(QWidget *parent) : QWidget(parent)
                          hidden("KULLANICIID"), col("SAYFASAY", QStringLiteral("Sayfa Sayısı"), 80)});
     // The loan's state as a picture: still with the member, or back in the library.
     const QIcon withMember(QStringLiteral(":/img/ic_uyede.svg")), inLibrary(QStringLiteral(":/img/ic_kutuphanede.svg"));
-    DBGrid1->datasetModel()->setIconProvider([withMember, inLibrary](int row, const QString &field) -> QIcon {
+    m_grid->datasetModel()->setIconProvider([withMember, inLibrary](int row, const QString &field) -> QIcon {
         if (field != QLatin1String("GELDIMI"))
             return {};
         data::Dataset *ds = DM->QOduncFiltre;
         const QVariant v = ds->value(row, ds->fieldIndex(QStringLiteral("GELDIMI")));
         return !v.isNull() && v.toInt() == 0 ? withMember : inLibrary;
     });
-    DBGrid1->setIconSize(QSize(15, 15));
-    lay->addWidget(DBGrid1, 1);
+    m_grid->setIconSize(QSize(15, 15));
+    lay->addWidget(m_grid, 1);
 
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(6, 4, 6, 4);
@@ -81,28 +78,20 @@ MemberLoansWindow::MemberLoansWindow(QWidget *parent) : QWidget(parent)
     bottom->addWidget(picture(this, QStringLiteral("ic_uyede")));
     bottom->addWidget(new QLabel(QStringLiteral("Üyede"), this));
     bottom->addStretch();
-    btnKapat = new QPushButton(QIcon(QStringLiteral(":/img/ic_kapat.svg")), QStringLiteral("Kapat"), this);
-    btnKapat->setObjectName(QStringLiteral("btnKapat"));
-    bottom->addWidget(btnKapat);
+    m_close = new QPushButton(QIcon(QStringLiteral(":/img/ic_kapat.svg")), QStringLiteral("Kapat"), this);
+    m_close->setObjectName(QStringLiteral("btnKapat"));
+    bottom->addWidget(m_close);
     lay->addLayout(bottom);
 
-    connect(DBGrid1, &widgets::DBGrid::titleClicked, this, &MemberLoansWindow::DBGrid1TitleClick);
-    connect(btnKapat, &QPushButton::clicked, this, &QWidget::close);
-    enterMovesFocus(this, btnKapat);
+    connect(m_grid, &widgets::DBGrid::titleClicked, this, &MemberLoansWindow::sortByTitle);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    enterMovesFocus(this, m_close);
 }
 
 void MemberLoansWindow::FormShow()
 {
     refwin::centerOnScreen(this);
     showMember();
-}
-
-QString MemberLoansWindow::baseSql() const
-{
-    return QStringLiteral("select K.KITAPADI, K.KONUSU, K.SAYFASAY, U.AD, U.SOYAD, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, K.DEMIRBASNO, K.CILT, K.BASKI, K.ISBN, O.KITAPID, ")
-         + QStringLiteral(" O.UYEID, O.ODUNCID, O.BARKODNO, O.GELISTAR, O.ALISTAR, O.GELDIMI, O.KULLANICIID, KU.KULLANICIAD from ODUNC O, KITAP K, UYELER U, ")
-         + QStringLiteral(" KULLANICI KU WHERE O.UYEID=U.UYEID AND O.KITAPID=K.KITAP_ID AND KU.KULLANICIID=O.KULLANICIID  and U.UYEID=")
-         + QString::number(m_uyeId);
 }
 
 void MemberLoansWindow::showMember()
@@ -115,15 +104,17 @@ void MemberLoansWindow::showMember()
                    + QStringLiteral(" tarafından Ödünç Alınan Kitaplar"));
     sortMemory2().field = QStringLiteral("KITAPADI");
     sortMemory2().direction = QStringLiteral("DESC");
-    DBGrid1TitleClick(QStringLiteral("KITAPADI"));
+    sortByTitle(QStringLiteral("KITAPADI"));
 }
 
-void MemberLoansWindow::DBGrid1TitleClick(const QString &field)
+void MemberLoansWindow::sortByTitle(const QString &field)
 {
     if (field.isEmpty())
         return;
     try {
-        titleClickSort(DBGrid1, DM->QOduncFiltre, baseSql(), field, sortMemory2());
+        const data::SqlText loans = members::queries::memberLoans(m_uyeId);
+        data::apply(loans, DM->QOduncFiltre);
+        titleClickSort(m_grid, DM->QOduncFiltre, loans.sql, field, sortMemory2());
     } catch (const std::exception &e) {
         Application::showException(e);
     }

@@ -15,12 +15,10 @@ public:
     // list asks again while the window is open).
     void showMember();
 
-    QString baseSql() const;
-    void DBGrid1TitleClick(const QString &field);
-
-    widgets::DBGrid *DBGrid1;
-    QPushButton *btnKapat;
-
 private:
+    void sortByTitle(const QString &field);
+
+    widgets::DBGrid *m_grid;
+    QPushButton *m_close;
     int m_uyeId = 0;
 };

@@ -20,4 +20,17 @@ void apply(const SqlText &text, Command *c)
         c->setParam(name, value);
 }
 
+QString prefixLike(const QString &expr)
+{
+    return QStringLiteral("(%1 STARTING WITH :P AND %1 LIKE :T || '%')").arg(expr);
+}
+
+QString likeFixedPart(const QString &text)
+{
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != u'%' && text[end] != u'_')
+        ++end;
+    return text.left(end);
+}
+
 }

@@ -35,4 +35,11 @@ struct SqlText {
 void apply(const SqlText &text, Dataset *ds);
 void apply(const SqlText &text, Command *c);
 
+// A prefix search on expr with the operator's text as :T that the engine can still
+// answer from expr's index: LIKE with a parameter never uses an index, STARTING WITH
+// does. :P is the text up to its first wildcard (likeFixedPart), and LIKE keeps the
+// final word, so % and _ typed by the operator match as they always did.
+QString prefixLike(const QString &expr);
+QString likeFixedPart(const QString &text);
+
 }

@@ -1,113 +1,42 @@
 #include "MemberListWindow.h"
 #include "MemberEntryWindow.h"
+#include "MemberQueries.h"
 #include "catalogue/ReferenceCommon.h"
 #include "circulation/MemberLoansWindow.h"
 #include "common/Messages.h"
-#include "common/Text.h"
 #include "data/TDM.h"
 #include "shell/ListHabits.h"
 #include "shell/WindowRule.h"
+#include "ui_MemberListWindow.h"
 #include <QAction>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
-const QStringList kItems = {QStringLiteral("Öğrenci/Kişi No"), QStringLiteral("TC Kimlik No"), QStringLiteral("Adı"),
-                            QStringLiteral("Soyadı"), QStringLiteral("Barkod No")};
 const QStringList kBoxCaptions = {QStringLiteral("Öğrenci No/Kişi No"), QStringLiteral("TC Kimlik No"), QStringLiteral("Adı"),
                                   QStringLiteral("Soyadı"), QStringLiteral("Barkod No")};
 }
 
-QString MemberListWindow::sortBaseSql()
-{
-    return QStringLiteral("SELECT U.AD,U.ADRES, U.BARKODNO,U.CEPTEL,U.EPOSTA,U.OGRENCINO,U.SEHIR,U.SINIFID, U.SOYAD, U.TCKIMLIKNO, U.UNVAN_ID, U.UYEID,  S.SINIF, UN.UNVAN ")
-         + QStringLiteral(" FROM UYELER U, SINIF S, UNVAN UN WHERE S.SINIFID=U.SINIFID AND UN.UNVAN_ID=U.UNVAN_ID ");
-}
-
-QString MemberListWindow::searchBaseSql()
-{
-    return QStringLiteral("select U.UYEID, U.BARKODNO, U.AD, U.SOYAD, S.SINIF, U.SINIFID, U.UNVAN_ID, U.TCKIMLIKNO, U.OGRENCINO, U.EPOSTA, U.CEPTEL,U. ADRES, U.SEHIR, UN.UNVAN, UN.SURE, UN.GUNBASCEZA,UN.MAKSKITAP ")
-         + QStringLiteral("from UYELER U, SINIF S,  UNVAN UN WHERE U.UNVAN_ID= UN.UNVAN_ID AND U.SINIFID=S.SINIFID ");
-}
-
-// Numbers and barcodes match exactly, names by case-insensitive prefix.
-QString MemberListWindow::searchSql(int item, const QString &text)
-{
-    const QString t = SqlEscape(text);
-    const QString up = SqlEscape(TurkishUpper(text));
-    QString cond;
-    switch (item) {
-    case 0: cond = QStringLiteral(" AND U.OGRENCINO='") + t + u'\''; break;
-    case 1: cond = QStringLiteral(" AND U.TCKIMLIKNO='") + t + u'\''; break;
-    case 2: cond = QStringLiteral(" AND (upper(U.AD collate PXW_TURK) LIKE '") + up + QStringLiteral("%')"); break;
-    case 3: cond = QStringLiteral(" AND (upper(U.SOYAD collate PXW_TURK) LIKE '") + up + QStringLiteral("%')"); break;
-    case 4: cond = QStringLiteral(" AND U.BARKODNO= '") + t + u'\''; break;
-    default: break;
-    }
-    return searchBaseSql() + cond;
-}
-
 MemberListWindow::MemberListWindow(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("TFUyeList"));
-    setWindowTitle(QStringLiteral("Üye Listesi"));
-    auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    auto *middle = new QHBoxLayout;
-    middle->setSpacing(0);
-    lay->addLayout(middle, 1);
+    // the search panel and the grid come from the form; the button bar is the lists' own
+    Ui::MemberListWindow ui;
+    ui.setupUi(this);
+    m_searchPanel = ui.Panel2;
+    m_criteria = ui.rg2;
+    m_searchGroup = ui.gb2;
+    m_search = ui.euye;
+    m_find = ui.buyebul;
+    m_grid = ui.DBGrid1;
+    m_criteriaButtons = new QButtonGroup(this);
+    int item = 0;
+    for (QRadioButton *r : {ui.rg2_0, ui.rg2_1, ui.rg2_2, ui.rg2_3, ui.rg2_4})
+        m_criteriaButtons->addButton(r, item++);
+    m_search->installEventFilter(this);
+    m_searchPanel->hide();
 
-    // search panel
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedWidth(233);
-    auto *pl = new QVBoxLayout(Panel2);
-    pl->setContentsMargins(4, 4, 4, 4);
-    Edit2 = new QLineEdit(QStringLiteral("Üye hangi bilgiye göre aranacak?"), Panel2);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setReadOnly(true);
-    Edit2->setFocusPolicy(Qt::NoFocus);
-    Edit2->setAlignment(Qt::AlignCenter);
-    Edit2->setStyleSheet(QStringLiteral("QLineEdit { background: #000080; color: white; }"));
-    pl->addWidget(Edit2);
-    rg2 = new QGroupBox(QStringLiteral("Üyenin hangi bilgisini arayacaksınız?"), Panel2);
-    rg2->setObjectName(QStringLiteral("rg2"));
-    auto *rl = new QVBoxLayout(rg2);
-    rg2Buttons = new QButtonGroup(this);
-    for (int i = 0; i < kItems.size(); ++i) {
-        auto *r = new QRadioButton(kItems[i], rg2);
-        r->setObjectName(QStringLiteral("rg2_%1").arg(i));
-        rg2Buttons->addButton(r, i);
-        rl->addWidget(r);
-    }
-    rg2Buttons->button(0)->setChecked(true);
-    pl->addWidget(rg2);
-    gb2 = new QGroupBox(Panel2);
-    gb2->setObjectName(QStringLiteral("gb2"));
-    auto *gl = new QVBoxLayout(gb2);
-    euye = new QLineEdit(gb2);
-    euye->setObjectName(QStringLiteral("euye"));
-    euye->setStyleSheet(QStringLiteral("QLineEdit { background: aqua; }"));
-    euye->installEventFilter(this);
-    gl->addWidget(euye);
-    pl->addWidget(gb2);
-    buyebul = new QPushButton(QIcon(QStringLiteral(":/img/ic_ara.svg")), QStringLiteral("Üye Kaydını Bul"), Panel2);
-    buyebul->setObjectName(QStringLiteral("buyebul"));
-    pl->addWidget(buyebul);
-    pl->addStretch();
-    middle->addWidget(Panel2);
-    Panel2->hide();
-
-    DBGrid1 = new widgets::DBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    const auto hidden = [](const char *f) {
-        return widgets::GridColumn{QString::fromLatin1(f), QString(), 0, Qt::AlignLeft | Qt::AlignVCenter, false};
-    };
-    DBGrid1->setDataset(DM->Tuyeler, {{QStringLiteral("UYEID"), QStringLiteral("Üye No"), 55},
+    using widgets::hidden;
+    m_grid->setDataset(DM->Tuyeler, {{QStringLiteral("UYEID"), QStringLiteral("Üye No"), 55},
                                       {QStringLiteral("BARKODNO"), QStringLiteral("Barkod No"), 120},
                                       {QStringLiteral("AD"), QStringLiteral("Adı"), 85},
                                       {QStringLiteral("SOYAD"), QStringLiteral("Soyadı"), 91},
@@ -124,19 +53,18 @@ MemberListWindow::MemberListWindow(QWidget *parent) : QWidget(parent)
                                       {QStringLiteral("SEHIR"), QStringLiteral("Şehir"), 64},
                                       hidden("SURE"),
                                       hidden("GUNBASCEZA")});
-    middle->addWidget(DBGrid1, 1);
 
-    spEkle = refwin::barButton(this, QStringLiteral("spEkle"), QStringLiteral("Ekle"), QStringLiteral("ic_ekle"), QStringLiteral("Kayıt Ekle"));
-    spSil = refwin::barButton(this, QStringLiteral("spSil"), QStringLiteral("Sil"), QStringLiteral("ic_sil"), QStringLiteral("Kaydı Sil"));
-    spDuzelt = refwin::barButton(this, QStringLiteral("spDuzelt"), QStringLiteral("Düzelt"), QStringLiteral("ic_duzelt"), QStringLiteral("Kaydı Düzelt"));
-    spIlk = refwin::barButton(this, QStringLiteral("spIlk"), QStringLiteral("İlk Üye"), QStringLiteral("ic_ilk"));
-    spSon = refwin::barButton(this, QStringLiteral("spSon"), QStringLiteral("Son Üye"), QStringLiteral("ic_son"));
-    spArama = refwin::barButton(this, QStringLiteral("spArama"), QStringLiteral("Arama"), QStringLiteral("ic_ara"), QStringLiteral("Üye Arama"));
-    spOkuduklari = refwin::barButton(this, QStringLiteral("spOkuduklari"), QStringLiteral("Okudukları"), QStringLiteral("ic_uyede"), QStringLiteral("Okuduğu Kitaplar"));
-    spkimlikbas = refwin::barButton(this, QStringLiteral("spkimlikbas"), QStringLiteral("Kimlik Yazdır"), QStringLiteral("ic_yazdir"));
-    spKapat = refwin::barButton(this, QStringLiteral("spKapat"), QStringLiteral("Kapat"), QStringLiteral("ic_kapat"), QStringLiteral("Formu Kapat"));
-    spkimlikbas->setEnabled(false);   // card printing comes with the identity-card window
-    lay->addWidget(refwin::buttonBar(this, {spEkle, spSil, spDuzelt, spIlk, spSon, spArama, spOkuduklari, spkimlikbas, spKapat}));
+    m_add = refwin::barButton(this, QStringLiteral("spEkle"), QStringLiteral("Ekle"), QStringLiteral("ic_ekle"), QStringLiteral("Kayıt Ekle"));
+    m_delete = refwin::barButton(this, QStringLiteral("spSil"), QStringLiteral("Sil"), QStringLiteral("ic_sil"), QStringLiteral("Kaydı Sil"));
+    m_edit = refwin::barButton(this, QStringLiteral("spDuzelt"), QStringLiteral("Düzelt"), QStringLiteral("ic_duzelt"), QStringLiteral("Kaydı Düzelt"));
+    m_first = refwin::barButton(this, QStringLiteral("spIlk"), QStringLiteral("İlk Üye"), QStringLiteral("ic_ilk"));
+    m_last = refwin::barButton(this, QStringLiteral("spSon"), QStringLiteral("Son Üye"), QStringLiteral("ic_son"));
+    m_toggleSearch = refwin::barButton(this, QStringLiteral("spArama"), QStringLiteral("Arama"), QStringLiteral("ic_ara"), QStringLiteral("Üye Arama"));
+    m_loans = refwin::barButton(this, QStringLiteral("spOkuduklari"), QStringLiteral("Okudukları"), QStringLiteral("ic_uyede"), QStringLiteral("Okuduğu Kitaplar"));
+    m_printCards = refwin::barButton(this, QStringLiteral("spkimlikbas"), QStringLiteral("Kimlik Yazdır"), QStringLiteral("ic_yazdir"));
+    m_close = refwin::barButton(this, QStringLiteral("spKapat"), QStringLiteral("Kapat"), QStringLiteral("ic_kapat"), QStringLiteral("Formu Kapat"));
+    m_printCards->setEnabled(false);   // card printing comes with the identity-card window
+    ui.lay->addWidget(refwin::buttonBar(this, {m_add, m_delete, m_edit, m_first, m_last, m_toggleSearch, m_loans, m_printCards, m_close}));
 
     auto action = [this](const QString &name, const QKeySequence &key, QToolButton *button) {
         auto *a = new QAction(this);
@@ -146,42 +74,38 @@ MemberListWindow::MemberListWindow(QWidget *parent) : QWidget(parent)
         addAction(a);
         connect(a, &QAction::triggered, button, &QToolButton::click);
         button->setToolTip(button->toolTip().isEmpty() ? key.toString() : button->toolTip() + QStringLiteral(" (") + key.toString() + u')');
-        return a;
     };
-    Ekle = action(QStringLiteral("Ekle"), Qt::Key_F2, spEkle);
-    Sil = action(QStringLiteral("Sil"), Qt::Key_F3, spSil);
-    Duzelt = action(QStringLiteral("Duzelt"), Qt::Key_F4, spDuzelt);
-    Ilk = action(QStringLiteral("Ilk"), Qt::Key_F9, spIlk);
-    Son = action(QStringLiteral("Son"), Qt::Key_F10, spSon);
+    action(QStringLiteral("Ekle"), Qt::Key_F2, m_add);
+    action(QStringLiteral("Sil"), Qt::Key_F3, m_delete);
+    action(QStringLiteral("Duzelt"), Qt::Key_F4, m_edit);
+    action(QStringLiteral("Ilk"), Qt::Key_F9, m_first);
+    action(QStringLiteral("Son"), Qt::Key_F10, m_last);
 
-    connect(DBGrid1, &widgets::DBGrid::titleClicked, this, &MemberListWindow::DBGrid1TitleClick);
-    connect(rg2Buttons, &QButtonGroup::idClicked, this, &MemberListWindow::rg2Click);
-    connect(euye, &QLineEdit::textChanged, this, &MemberListWindow::euyeChange);
-    connect(buyebul, &QPushButton::clicked, this, &MemberListWindow::buyebulClick);
-    connect(spEkle, &QToolButton::clicked, this, &MemberListWindow::spEkleClick);
-    connect(spSil, &QToolButton::clicked, this, &MemberListWindow::spSilClick);
-    connect(spDuzelt, &QToolButton::clicked, this, &MemberListWindow::spDuzeltClick);
-    connect(spIlk, &QToolButton::clicked, this, &MemberListWindow::spIlkClick);
-    connect(spSon, &QToolButton::clicked, this, &MemberListWindow::spSonClick);
-    connect(spArama, &QToolButton::clicked, this, &MemberListWindow::spAramaClick);
-    connect(spOkuduklari, &QToolButton::clicked, this, &MemberListWindow::spOkuduklariClick);
-    connect(spkimlikbas, &QToolButton::clicked, this, &MemberListWindow::spkimlikbasClick);
-    connect(spKapat, &QToolButton::clicked, this, &MemberListWindow::spKapatClick);
+    connect(m_grid, &widgets::DBGrid::titleClicked, this, &MemberListWindow::sortByTitle);
+    connect(m_criteriaButtons, &QButtonGroup::idClicked, this, &MemberListWindow::criterionChosen);
+    // a scanner's digits search as they arrive
+    connect(m_search, &QLineEdit::textChanged, this, &MemberListWindow::search);
+    connect(m_find, &QPushButton::clicked, this, &MemberListWindow::search);
+    connect(m_add, &QToolButton::clicked, this, &MemberListWindow::addMember);
+    connect(m_delete, &QToolButton::clicked, this, &MemberListWindow::deleteMember);
+    connect(m_edit, &QToolButton::clicked, this, &MemberListWindow::editMember);
+    connect(m_first, &QToolButton::clicked, this, &MemberListWindow::goFirst);
+    connect(m_last, &QToolButton::clicked, this, &MemberListWindow::goLast);
+    connect(m_toggleSearch, &QToolButton::clicked, this, &MemberListWindow::toggleSearchPanel);
+    connect(m_loans, &QToolButton::clicked, this, &MemberListWindow::showLoans);
+    connect(m_close, &QToolButton::clicked, this, [this] { refwin::closeWindow(this); });
     closeOnEscape(this);
 }
 
 void MemberListWindow::FormShow()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->showMaximized();
-    else
-        showMaximized();
+    maximiseInFrame(this);
     // The preset field differs from the clicked one: the list opens by barcode with no
     // direction keyword and the remembered "DESC" waits for the first click on it.
     sortMemory1().field = QStringLiteral("AD");
     sortMemory1().direction = QStringLiteral("DESC");
-    DBGrid1TitleClick(QStringLiteral("BARKODNO"));
-    DBGrid1->setFocus();
+    sortByTitle(QStringLiteral("BARKODNO"));
+    m_grid->setFocus();
 }
 
 bool MemberListWindow::entryInProgress()
@@ -195,92 +119,81 @@ bool MemberListWindow::entryInProgress()
     return true;
 }
 
-void MemberListWindow::load(const QString &sql)
+void MemberListWindow::load(const data::SqlText &query)
 {
-    DM->Tuyeler->close();
-    DM->Tuyeler->setSql(sql);
+    data::apply(query, DM->Tuyeler);
     DM->Tuyeler->open();
 }
 
-void MemberListWindow::DBGrid1TitleClick(const QString &field)
+void MemberListWindow::sortByTitle(const QString &field)
 {
     if (field.isEmpty() || entryInProgress())
         return;
-    titleClickSort(DBGrid1, DM->Tuyeler, sortBaseSql(), field, sortMemory1());
+    titleClickSort(m_grid, DM->Tuyeler, members::queries::sortBase(), field, sortMemory1());
 }
 
-void MemberListWindow::setRg2ItemIndex(int item)
+void MemberListWindow::criterionChosen()
 {
-    if (QAbstractButton *b = rg2Buttons->button(item)) {
-        b->setChecked(true);
-        rg2Click();
-    }
+    m_searchGroup->setTitle(kBoxCaptions.value(m_criteriaButtons->checkedId()));
+    m_search->setFocus();
 }
 
-void MemberListWindow::rg2Click()
-{
-    gb2->setTitle(kBoxCaptions.value(rg2ItemIndex()));
-    euye->setFocus();
-}
-
-void MemberListWindow::euyeChange() { buyebulClick(); }
-
-void MemberListWindow::buyebulClick()
+void MemberListWindow::search()
 {
     if (entryInProgress())
         return;
-    DBGrid1->setSortedField(QString());
-    load(searchSql(rg2ItemIndex(), euye->text()));
+    m_grid->setSortedField(QString());
+    load(members::queries::memberSearch(m_criteriaButtons->checkedId(), m_search->text()));
 }
 
 bool MemberListWindow::eventFilter(QObject *o, QEvent *e)
 {
     // A scanner types the digits and Enter: the search has run on the digits already;
     // Enter selects the text so the next scan replaces it.
-    if (o == euye && e->type() == QEvent::KeyPress) {
+    if (o == m_search && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            euye->selectAll();
+            m_search->selectAll();
             return true;
         }
     }
     return QWidget::eventFilter(o, e);
 }
 
-void MemberListWindow::spAramaClick()
+void MemberListWindow::toggleSearchPanel()
 {
-    if (Panel2->isHidden()) {
-        Panel2->show();
-        euye->setFocus();
-        euye->selectAll();
+    if (m_searchPanel->isHidden()) {
+        m_searchPanel->show();
+        m_search->setFocus();
+        m_search->selectAll();
         return;
     }
     if (entryInProgress())
         return;
-    Panel2->hide();
-    DBGrid1->setSortedField(QString());
-    load(searchBaseSql());
-    DBGrid1->setFocus();
+    m_searchPanel->hide();
+    m_grid->setSortedField(QString());
+    load({members::queries::searchBase(), {}});
+    m_grid->setFocus();
 }
 
-void MemberListWindow::spIlkClick()
+void MemberListWindow::goFirst()
 {
     if (!entryInProgress())
         DM->Tuyeler->first();
 }
 
-void MemberListWindow::spSonClick()
+void MemberListWindow::goLast()
 {
     if (!entryInProgress())
         DM->Tuyeler->last();
 }
 
-void MemberListWindow::spEkleClick()
+void MemberListWindow::addMember()
 {
     MemberEntryWindow::open(MemberEntryWindow::adding());
 }
 
-void MemberListWindow::spDuzeltClick()
+void MemberListWindow::editMember()
 {
     data::Dataset *ds = DM->Tuyeler;
     if (windowExists<MemberEntryWindow>()) {
@@ -294,7 +207,7 @@ void MemberListWindow::spDuzeltClick()
     MemberEntryWindow::open(MemberEntryWindow::editing());
 }
 
-void MemberListWindow::spSilClick()
+void MemberListWindow::deleteMember()
 {
     data::Dataset *ds = DM->Tuyeler;
     if (entryInProgress())
@@ -320,7 +233,7 @@ void MemberListWindow::spSilClick()
     ds->remove();
 }
 
-void MemberListWindow::spOkuduklariClick()
+void MemberListWindow::showLoans()
 {
     data::Dataset *ds = DM->Tuyeler;
     if (!ds->isActive() || ds->recNo() < 0) {
@@ -329,11 +242,7 @@ void MemberListWindow::spOkuduklariClick()
     }
     const int id = ds->field(QStringLiteral("UYEID")).toInt();
     data::Dataset *q = DM->QOduncFiltre;
-    q->close();
-    q->setSql(QStringLiteral("select k.KITAP_ID , K.KONUSU, K.KATEGORIID, K.KITAPADI, K.SAYFASAY, U.AD, U.SOYAD, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, K.DEMIRBASNO, K.CILT, K.BASKI, K.ISBN, O.KITAPID, ")
-              + QStringLiteral(" O.UYEID, O.ODUNCID, O.UBARKODNO, O.GELISTAR, O.ALISTAR, O.GELDIMI, O.KULLANICIID, KU.KULLANICIAD from ODUNC O, KITAP K, UYELER U, ")
-              + QStringLiteral(" KULLANICI KU WHERE O.UYEID=U.UYEID AND O.KITAPID=K.KITAP_ID AND KU.KULLANICIID=O.KULLANICIID  and U.UYEID=")
-              + QString::number(id));
+    data::apply(members::queries::memberLoans(id), q);
     q->open();
     if (q->isEmpty()) {
         msg::showMessage(QStringLiteral("Bu üye hiç ödünç kitap almamış.."));
@@ -347,10 +256,3 @@ void MemberListWindow::spOkuduklariClick()
     }
     openWindow<MemberLoansWindow>(false);
 }
-
-void MemberListWindow::spkimlikbasClick()
-{
-    // TODO(cards): openWindow<TFUyeKimlik>(true); — enabled with the identity-card window.
-}
-
-void MemberListWindow::spKapatClick() { refwin::closeWindow(this); }

@@ -21,6 +21,14 @@ void bringToFront(QWidget *w)
     w->activateWindow();
 }
 
+void maximiseInFrame(QWidget *w)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        sub->showMaximized();
+    else
+        w->showMaximized();
+}
+
 void showAsChild(QWidget *w, bool mdiChild)
 {
     if (mdiChild && mdiArea()) {

@@ -19,6 +19,8 @@ template <class W> bool windowExists() { return windowRef<W>() != nullptr; }
 
 void bringToFront(QWidget *w);
 void showAsChild(QWidget *w, bool mdiChild);
+// Maximises the window inside its frame in the main window, or on its own when it has none.
+void maximiseInFrame(QWidget *w);
 
 // The window rule: bring an existing window to the front and do nothing else, or
 // create it, store it, show it and run its show step (FormShow) once. The window

@@ -15,6 +15,13 @@ struct GridColumn {
     bool visible = true;
 };
 
+// A shown column and a hidden one, as the windows list their grids' columns.
+inline GridColumn col(const char *field, const QString &title, int width = 0, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    return {QString::fromLatin1(field), title, width, a, true};
+}
+inline GridColumn hidden(const char *field) { return {QString::fromLatin1(field), QString(), 0, Qt::AlignLeft | Qt::AlignVCenter, false}; }
+
 // How a field value reads on screen: dates dd.MM.yyyy, money with a decimal comma.
 QString displayText(const QVariant &value);
 

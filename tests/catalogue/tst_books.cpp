@@ -1,5 +1,4 @@
 #include "WindowTests.h"
-#include "Controls.h"
 #include "TestDb.h"
 #include "catalogue/DuplicateBarcodesWindow.h"
 #include "catalogue/BookEditWindow.h"

@@ -11,7 +11,12 @@
 #include "members/MemberListWindow.h"
 #include "shell/ListHabits.h"
 #include "shell/WindowRule.h"
+#include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using msg::Kind;
@@ -75,18 +80,18 @@ class TestDesk : public QObject {
     {
         if (path == "due list") {
             DueListWindow *w = openWindow<DueListWindow>(false);
-            w->btum->click();
-            return {DM->QFBodunc, w->bGeriAl};
+            control<QToolButton>(w, "btum")->click();
+            return {DM->QFBodunc, control<QToolButton>(w, "bGeriAl")};
         }
         LoanDesk *d = desk();
         const bool member = path.startsWith("member");
-        d->PgOdunc->setCurrentIndex(member ? 6 : 1);
-        QLineEdit *box = member ? d->euye2 : d->ebul;
+        control<QTabWidget>(d, "PgOdunc")->setCurrentIndex(member ? 6 : 1);
+        QLineEdit *box = member ? control<QLineEdit>(d, "euye2") : control<QLineEdit>(d, "ebul");
         box->setText(member ? "100" : "8690000000019");
         QTest::keyClick(box, Qt::Key_Return);
-        QPushButton *b = path.endsWith("damaged") ? (member ? d->bhasar2 : d->bHasar)
-                       : path.endsWith("lost")    ? (member ? d->bkayip2 : d->BKayip)
-                                                  : (member ? d->buyegerial : d->bgerial);
+        QPushButton *b = path.endsWith("damaged") ? (member ? control<QPushButton>(d, "bhasar2") : control<QPushButton>(d, "bHasar"))
+                       : path.endsWith("lost")    ? (member ? control<QPushButton>(d, "bkayip2") : control<QPushButton>(d, "BKayip"))
+                                                  : (member ? control<QPushButton>(d, "buyegerial") : control<QPushButton>(d, "bgerial"));
         return {member ? DM->QOver2 : DM->QOVer, b};
     }
     static void returnPaths()
@@ -99,16 +104,16 @@ class TestDesk : public QObject {
 
     void findBook(LoanDesk *d, const QString &barcode)
     {
-        d->setItem(d->rg1Buttons, 0);
-        d->edbul->clear();
-        QTest::keyClicks(d->edbul, barcode);
-        QTest::keyClick(d->edbul, Qt::Key_Return);
+        pick(d, "rg1", 0);
+        control<QLineEdit>(d, "edbul")->clear();
+        QTest::keyClicks(control<QLineEdit>(d, "edbul"), barcode);
+        QTest::keyClick(control<QLineEdit>(d, "edbul"), Qt::Key_Return);
     }
     void findMember(LoanDesk *d, int item, const QString &text)
     {
-        d->setItem(d->rg2Buttons, item);
-        d->euye->setText(text);
-        QTest::keyClick(d->euye, Qt::Key_Return);
+        pick(d, "rg2", item);
+        control<QLineEdit>(d, "euye")->setText(text);
+        QTest::keyClick(control<QLineEdit>(d, "euye"), Qt::Key_Return);
     }
 
 private slots:
@@ -180,15 +185,15 @@ private slots:
         findMember(d, 0, "100");
         const int loansBefore = db->count("SELECT COUNT(*) FROM ODUNC");
         msg::Script script;
-        d->btnOdunc->setFocus();
-        d->btnOdunc->click();
+        control<QPushButton>(d, "btnOdunc")->setFocus();
+        control<QPushButton>(d, "btnOdunc")->click();
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(script.shown()[0].kind, Kind::Warning);
         QCOMPARE(script.shown()[0].title, title);
         QCOMPARE(script.lastText(), text);
         QCOMPARE(db->count("SELECT COUNT(*) FROM ODUNC"), loansBefore);
         // the next scan goes to the book box, not to the lend button
-        QCOMPARE(d->focusWidget(), d->edbul);
+        QCOMPARE(d->focusWidget(), control<QLineEdit>(d, "edbul"));
     }
 
     // The due date is the lending day plus the title's SURE, across a year end too; the row
@@ -213,11 +218,11 @@ private slots:
         settle();
         LoanDesk *d = desk();
         findBook(d, "8690000000019");
-        QCOMPARE(d->edbul->selectedText(), QString("8690000000019"));
+        QCOMPARE(control<QLineEdit>(d, "edbul")->selectedText(), QString("8690000000019"));
         findMember(d, 0, "100");
         msg::Script script;
         script.answer(true);
-        d->btnOdunc->click();
+        control<QPushButton>(d, "btnOdunc")->click();
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(script.shown()[0].kind, Kind::Question);
         QCOMPARE(script.shown()[0].title, QString("Bilgi"));
@@ -241,7 +246,7 @@ private slots:
         QCOMPARE(DM->QKitap->rowCount(), 1);
         QCOMPARE(DM->QUye->rowCount(), 1);
         script.clear();
-        d->btnOdunc->click();
+        control<QPushButton>(d, "btnOdunc")->click();
         QCOMPARE(script.texts(), QStringList{"Bu kitap başka kullanıcıya verilmiş!"});
         QCOMPARE(db->count("SELECT COUNT(*) FROM ODUNC"), 1);
 
@@ -249,12 +254,12 @@ private slots:
         addBook(2, "Yaban", "8690000000026");
         findBook(d, "8690000000026");
         script.clear();
-        d->btnOdunc->setFocus();
-        d->btnOdunc->click();
+        control<QPushButton>(d, "btnOdunc")->setFocus();
+        control<QPushButton>(d, "btnOdunc")->click();
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(db->count("SELECT COUNT(*) FROM ODUNC"), 1);
-        QCOMPARE(d->focusWidget(), d->edbul);
-        QCOMPARE(d->edbul->selectedText(), QString("8690000000026"));
+        QCOMPARE(d->focusWidget(), control<QLineEdit>(d, "edbul"));
+        QCOMPARE(control<QLineEdit>(d, "edbul")->selectedText(), QString("8690000000026"));
     }
 
     // Names match by Turkish prefix; a member not found may be added; with no member the
@@ -269,7 +274,7 @@ private slots:
         LoanDesk *d = desk();
         msg::Script script;
         findMember(d, 2, "ay");
-        QCOMPARE(d->gb2->title(), QString("Adı"));
+        QCOMPARE(control<QGroupBox>(d, "gb2")->title(), QString("Adı"));
         QStringList names = column(DM->QUye, "AD");
         std::sort(names.begin(), names.end());
         QCOMPARE(names, (QStringList{"AYŞE", "Aydın"}));
@@ -278,7 +283,7 @@ private slots:
         // a scanned member card
         findMember(d, 4, "8690001000011");
         QCOMPARE(column(DM->QUye, "AD"), QStringList{"Aydın"});
-        QCOMPARE(d->euye->selectedText(), QString("8690001000011"));
+        QCOMPARE(control<QLineEdit>(d, "euye")->selectedText(), QString("8690001000011"));
 
         // a quote in the text is searched, not run
         findMember(d, 3, "o'n");
@@ -289,7 +294,7 @@ private slots:
         QVERIFY(!windowRef<MemberEntryWindow>());
         findBook(d, "8690000000019");
         script.clear();
-        d->btnOdunc->click();
+        control<QPushButton>(d, "btnOdunc")->click();
         QCOMPARE(script.texts(), QStringList{"Lütfen bir Kitap ve Üye seçiniz"});
 
         // Yes opens the member entry
@@ -338,26 +343,26 @@ private slots:
         DM->TKategori->requery();
         DM->TDolap->requery();
         LoanDesk *d = desk();
-        d->setItem(d->rg1Buttons, item);
-        QCOMPARE(d->gb1->title(), caption);
+        pick(d, "rg1", item);
+        QCOMPARE(control<QGroupBox>(d, "gb1")->title(), caption);
         if (item >= 7) {
-            QVERIFY(d->edbul->isHidden());
-            QVERIFY(!d->cbbul->isHidden());
-            QCOMPARE(d->cbbul->count(), 2);
-            d->cbbul->setCurrentIndex(d->cbbul->findText(text, Qt::MatchFixedString));
-            QTest::keyClick(d->cbbul, Qt::Key_Return);
+            QVERIFY(control<QLineEdit>(d, "edbul")->isHidden());
+            QVERIFY(!control<QComboBox>(d, "cbbul")->isHidden());
+            QCOMPARE(control<QComboBox>(d, "cbbul")->count(), 2);
+            control<QComboBox>(d, "cbbul")->setCurrentIndex(control<QComboBox>(d, "cbbul")->findText(text, Qt::MatchFixedString));
+            QTest::keyClick(control<QComboBox>(d, "cbbul"), Qt::Key_Return);
         } else {
-            QVERIFY(d->cbbul->isHidden());
-            d->edbul->setText(text);
-            QTest::keyClick(d->edbul, Qt::Key_Return);
+            QVERIFY(control<QComboBox>(d, "cbbul")->isHidden());
+            control<QLineEdit>(d, "edbul")->setText(text);
+            QTest::keyClick(control<QLineEdit>(d, "edbul"), Qt::Key_Return);
         }
         QCOMPARE(column(DM->QKitap, "KITAPADI"), found);
         // after the lend button (here refused: no member) the focus is in the visible book input
         msg::Script script;
-        d->btnOdunc->setFocus();
-        d->btnOdunc->click();
+        control<QPushButton>(d, "btnOdunc")->setFocus();
+        control<QPushButton>(d, "btnOdunc")->click();
         QCOMPARE(script.texts(), QStringList{"Lütfen bir Kitap ve Üye seçiniz"});
-        QCOMPARE(d->focusWidget(), item >= 7 ? static_cast<QWidget *>(d->cbbul) : d->edbul);
+        QCOMPARE(d->focusWidget(), item >= 7 ? static_cast<QWidget *>(control<QComboBox>(d, "cbbul")) : control<QLineEdit>(d, "edbul"));
     }
 
     // A late copy: the fine is days × the title's daily fine, shown with a comma, stored
@@ -390,15 +395,15 @@ private slots:
         addLoan(10, 1, kDay.addDays(-late));
         settle();
         LoanDesk *d = desk();
-        d->PgOdunc->setCurrentIndex(memberPage ? 6 : 1);
-        QLineEdit *box = memberPage ? d->euye2 : d->ebul;
+        control<QTabWidget>(d, "PgOdunc")->setCurrentIndex(memberPage ? 6 : 1);
+        QLineEdit *box = memberPage ? control<QLineEdit>(d, "euye2") : control<QLineEdit>(d, "ebul");
         data::Dataset *list = memberPage ? DM->QOver2 : DM->QOVer;
         QTest::keyClicks(box, memberPage ? "100" : "8690000000019");
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(list->rowCount(), 1);
         msg::Script script;
         script.answer(answer);
-        QPushButton *b = memberPage ? d->buyegerial : d->bgerial;
+        QPushButton *b = memberPage ? control<QPushButton>(d, "buyegerial") : control<QPushButton>(d, "bgerial");
         b->setFocus();
         b->click();
         QCOMPARE(d->focusWidget(), box);
@@ -462,25 +467,25 @@ private slots:
         settle();
         LoanDesk *d = desk();
         if (memberPage) {
-            d->PgOdunc->setCurrentIndex(6);
-            d->euye2->setText("100");
-            QTest::keyClick(d->euye2, Qt::Key_Return);
+            control<QTabWidget>(d, "PgOdunc")->setCurrentIndex(6);
+            control<QLineEdit>(d, "euye2")->setText("100");
+            QTest::keyClick(control<QLineEdit>(d, "euye2"), Qt::Key_Return);
             QCOMPARE(DM->QOver2->rowCount(), 1);
         } else {
-            d->PgOdunc->setCurrentIndex(1);
-            d->ebul->setText("8690000000019");
-            QTest::keyClick(d->ebul, Qt::Key_Return);
+            control<QTabWidget>(d, "PgOdunc")->setCurrentIndex(1);
+            control<QLineEdit>(d, "ebul")->setText("8690000000019");
+            QTest::keyClick(control<QLineEdit>(d, "ebul"), Qt::Key_Return);
             QCOMPARE(DM->QOVer->rowCount(), 1);
         }
         msg::Script script;
         if (late)
             script.answer(fineYes);
         script.answer(recordYes);
-        QPushButton *b = memberPage ? (lost ? d->bkayip2 : d->bhasar2) : (lost ? d->BKayip : d->bHasar);
+        QPushButton *b = memberPage ? (lost ? control<QPushButton>(d, "bkayip2") : control<QPushButton>(d, "bhasar2")) : (lost ? control<QPushButton>(d, "BKayip") : control<QPushButton>(d, "bHasar"));
         b->setFocus();
         b->click();
         // the next scan goes to the search box, not to the button
-        QCOMPARE(d->focusWidget(), memberPage ? d->euye2 : d->ebul);
+        QCOMPARE(d->focusWidget(), memberPage ? control<QLineEdit>(d, "euye2") : control<QLineEdit>(d, "ebul"));
         const QString question = lost ? "Bu Kitap KAYBEDİLENLER listesine eklenecek emin misiniz?"
                                       : "Kitap HASARLAYANLAR listesine eklenecek emin misiniz?";
         QVERIFY(script.texts().contains(question));
@@ -506,16 +511,16 @@ private slots:
                   "INSERT INTO CEZA (UYEID, TOPLAM, GECIKENGUN, TARIH) VALUES (10, 3, 3, DATE '2013-01-04')"});
         settle();
         LoanDesk *d = desk();
-        d->PgOdunc->setCurrentIndex(3);
+        control<QTabWidget>(d, "PgOdunc")->setCurrentIndex(3);
         QCOMPARE(column(DM->QCeza, "UYEID"), (QStringList{"10", "10", "11", "10"}));
         QVERIFY(DM->QCeza->locate("GECIKENGUN", 2));
         msg::Script script;
-        d->spSilCeza->click();   // No
+        control<QPushButton>(d, "spSilCeza")->click();   // No
         QCOMPARE(script.shown()[0].title, QString("Geri Al"));
         QCOMPARE(script.lastText(), QString("Bu CEZA işlemini Geri Almak istediğinize emin misiniz?"));
         QCOMPARE(db->count("SELECT COUNT(*) FROM CEZA"), 4);
         script.answer(true);
-        d->spSilCeza->click();
+        control<QPushButton>(d, "spSilCeza")->click();
         QCOMPARE(db->count("SELECT COUNT(*) FROM CEZA"), 3);
         QCOMPARE(db->count("SELECT COUNT(*) FROM CEZA WHERE GECIKENGUN=2"), 0);
         QCOMPARE(column(DM->QCeza, "GECIKENGUN"), (QStringList{"3", "5", "1"}));
@@ -539,58 +544,58 @@ private slots:
         findBook(d, "8690000000019");
         findMember(d, 0, "100");
         msg::Script script;
-        d->btnOdunc->click();
+        control<QPushButton>(d, "btnOdunc")->click();
         QCOMPARE(script.lastText(), QString("Bu Eser (Çalıkuşu), HASARLANAN Listesinde kayıtlı, ödünç veremezsiniz!"));
 
-        d->PgOdunc->setCurrentIndex(4);
+        control<QTabWidget>(d, "PgOdunc")->setCurrentIndex(4);
         QCOMPARE(column(DM->QHasar, "UYEID"), (QStringList{"11", "10"}));
         script.clear();
         script.answer(true);
-        d->spSilHasar->click();
+        control<QPushButton>(d, "spSilHasar")->click();
         QCOMPARE(script.lastText(), QString("Bu HASARLANMA islemini Geri Almak istediğinize emin misiniz?"));
         QCOMPARE(db->count("SELECT COUNT(*) FROM HASARLAYAN WHERE UYEID=10"), 1);
         QCOMPARE(column(DM->QHasar, "UYEID"), QStringList{"10"});
-        d->PgOdunc->setCurrentIndex(0);
+        control<QTabWidget>(d, "PgOdunc")->setCurrentIndex(0);
         script.clear();
-        d->btnOdunc->click();
+        control<QPushButton>(d, "btnOdunc")->click();
         QCOMPARE(script.lastText(), QString("Bu Eser (Çalıkuşu), HASARLANAN Listesinde kayıtlı, ödünç veremezsiniz!"));
-        d->PgOdunc->setCurrentIndex(4);
+        control<QTabWidget>(d, "PgOdunc")->setCurrentIndex(4);
         script.clear();
         script.answer(true);
-        d->spSilHasar->click();
+        control<QPushButton>(d, "spSilHasar")->click();
         QCOMPARE(db->count("SELECT COUNT(*) FROM HASARLAYAN"), 0);
         QCOMPARE(DM->QHasar->rowCount(), 0);
 
-        d->PgOdunc->setCurrentIndex(5);
+        control<QTabWidget>(d, "PgOdunc")->setCurrentIndex(5);
         QVERIFY(DM->QKayip->locate("UYEID", 10));
         script.clear();
         script.answer(true);
-        d->spSilKayip->click();
+        control<QPushButton>(d, "spSilKayip")->click();
         QCOMPARE(script.lastText(), QString("Bu KAYIP islemini Geri Almak istediğinize emin misiniz?"));
         QCOMPARE(db->count("SELECT COUNT(*) FROM KAYIP WHERE UYEID=11 AND KITAPID=2"), 1);
         QCOMPARE(db->count("SELECT COUNT(*) FROM KAYIP"), 1);
 
-        d->PgOdunc->setCurrentIndex(0);
+        control<QTabWidget>(d, "PgOdunc")->setCurrentIndex(0);
         script.clear();
         script.answer(true);
-        d->btnOdunc->click();
+        control<QPushButton>(d, "btnOdunc")->click();
         QCOMPARE(openLoans(1), 1);
 
-        d->PgOdunc->setCurrentIndex(2);
+        control<QTabWidget>(d, "PgOdunc")->setCurrentIndex(2);
         QCOMPARE(column(DM->QOdunc, "KITAPADI"), QStringList{"Çalıkuşu"});
         QCOMPARE(column(DM->QOdunc, "KULLANICIAD").size(), 1);
         script.clear();
         script.answer(true);
-        d->spSilOdunc->click();
+        control<QPushButton>(d, "spSilOdunc")->click();
         QCOMPARE(script.lastText(), QString("Bu ODUNC islemini Geri Almak istediginize emin misiniz?"));
         QCOMPARE(db->count("SELECT COUNT(*) FROM ODUNC"), 0);
         QCOMPARE(DM->QOdunc->rowCount(), 0);
         // with an empty list nothing is removed and nothing breaks
         script.answer(true);
-        d->spSilOdunc->click();
-        d->PgOdunc->setCurrentIndex(4);
+        control<QPushButton>(d, "spSilOdunc")->click();
+        control<QTabWidget>(d, "PgOdunc")->setCurrentIndex(4);
         script.answer(true);
-        d->spSilHasar->click();
+        control<QPushButton>(d, "spSilHasar")->click();
         QCOMPARE(db->count("SELECT COUNT(*) FROM KAYIP"), 1);
     }
 
@@ -611,25 +616,25 @@ private slots:
         addLoan(10, 5, kDay, 1);
         settle();
         DueListWindow *w = openWindow<DueListWindow>(false);
-        QCOMPARE(w->Panel2->text(), QString("Bugün (13.01.2013) Gelmesi Gereken Ödünç Kitapların Listesi"));
+        QCOMPARE(control<QLabel>(w, "Panel2")->text(), QString("Bugün (13.01.2013) Gelmesi Gereken Ödünç Kitapların Listesi"));
         QCOMPARE(column(DM->QFBodunc, "KITAPADI"), QStringList{"Bugün"});
-        w->btum->click();
-        QCOMPARE(w->Panel2->text(), QString("Bugüne kadar (13.01.2013) Gelmesi Gereken Ödünç Kitapların Listesi"));
+        control<QToolButton>(w, "btum")->click();
+        QCOMPARE(control<QLabel>(w, "Panel2")->text(), QString("Bugüne kadar (13.01.2013) Gelmesi Gereken Ödünç Kitapların Listesi"));
         QCOMPARE(column(DM->QFBodunc, "KITAPADI"), (QStringList{"Geçen Ay", "Dün", "Bugün"}));
 
-        w->bbugun->click();
+        control<QToolButton>(w, "bbugun")->click();
         msg::Script script;
-        w->bGeriAl->click();
+        control<QToolButton>(w, "bGeriAl")->click();
         QVERIFY(script.shown().isEmpty());
         QCOMPARE(openLoans(2), 0);
         QVERIFY(DM->QFBodunc->isEmpty());
-        w->bGeriAl->click();
+        control<QToolButton>(w, "bGeriAl")->click();
         QVERIFY(script.shown().isEmpty());
 
         // overdue from the list: the fine question comes, the list stays "so far"
-        w->btum->click();
+        control<QToolButton>(w, "btum")->click();
         script.answer(false);
-        w->bGeriAl->click();
+        control<QToolButton>(w, "bGeriAl")->click();
         QCOMPARE(script.texts(), QStringList{"Kitabın geliş tarihi 30 gün gecikmiş, bu kişiye ceza yazmak ister misiniz?"});
         QCOMPARE(column(DM->QFBodunc, "KITAPADI"), QStringList{"Dün"});
     }
@@ -652,7 +657,7 @@ private slots:
         MemberListWindow *list = openWindow<MemberListWindow>(false);
         QVERIFY(DM->Tuyeler->locate("UYEID", 10));
         msg::Script script;
-        list->spOkuduklari->click();
+        control<QToolButton>(list, "spOkuduklari")->click();
         QVERIFY(script.shown().isEmpty());
         MemberLoansWindow *w = windowRef<MemberLoansWindow>();
         QVERIFY(w);
@@ -661,7 +666,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QString("Ali Kaya tarafından Ödünç Alınan Kitaplar"));
         QCOMPARE(column(DM->QOduncFiltre, "KITAPADI"), (QStringList{"Afacan", "Beyaz Gemi", "Cengiz"}));
         QVERIFY(DM->QOduncFiltre->sql().endsWith(" ORDER BY KITAPADI ASC"));
-        widgets::DatasetModel *m = w->DBGrid1->datasetModel();
+        widgets::DatasetModel *m = control<widgets::DBGrid>(w, "DBGrid1")->datasetModel();
         QCOMPARE(m->columnField(0), QString("GELDIMI"));
         const QIcon uyede = m->data(m->index(0, 0), Qt::DecorationRole).value<QIcon>();
         const QIcon kutuphanede = m->data(m->index(1, 0), Qt::DecorationRole).value<QIcon>();
@@ -670,19 +675,19 @@ private slots:
         QCOMPARE(m->data(m->index(2, 0), Qt::DecorationRole).value<QIcon>().cacheKey(), kutuphanede.cacheKey());
         QCOMPARE(m->data(m->index(0, 0), Qt::DisplayRole).toString(), QString());
 
-        QHeaderView *header = w->DBGrid1->horizontalHeader();
+        QHeaderView *header = control<widgets::DBGrid>(w, "DBGrid1")->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
         QCOMPARE(column(DM->QOduncFiltre, "KITAPADI"), (QStringList{"Cengiz", "Beyaz Gemi", "Afacan"}));
         QCOMPARE(m->data(m->index(2, 0), Qt::DecorationRole).value<QIcon>().cacheKey(), uyede.cacheKey());
 
         QVERIFY(DM->Tuyeler->locate("UYEID", 11));
-        list->spOkuduklari->click();
+        control<QToolButton>(list, "spOkuduklari")->click();
         QCOMPARE(windowRef<MemberLoansWindow>(), w);
         QCOMPARE(w->windowTitle(), QString("Can Tan tarafından Ödünç Alınan Kitaplar"));
         QCOMPARE(column(DM->QOduncFiltre, "KITAPADI"), QStringList{"Cengiz"});
 
         // Enter moves on, Escape closes
-        QTest::keyClick(w->DBGrid1, Qt::Key_Escape);
+        QTest::keyClick(control<widgets::DBGrid>(w, "DBGrid1"), Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!windowRef<MemberLoansWindow>());
     }
@@ -713,7 +718,7 @@ private slots:
 
         msg::Script script;
         script.answer(true);
-        d->btnOdunc->click();
+        control<QPushButton>(d, "btnOdunc")->click();
         QCOMPARE(script.shown().size(), 2);   // the confirmation, then the failure
         QCOMPARE(script.shown()[1].kind, Kind::Plain);
         // what happened and what to do, then the engine's words
@@ -727,7 +732,7 @@ private slots:
 
         // the next try is refused by the check; the desk is usable again
         script.clear();
-        d->btnOdunc->click();
+        control<QPushButton>(d, "btnOdunc")->click();
         QCOMPARE(script.texts(), QStringList{"Bu kitap başka kullanıcıya verilmiş!"});
 
         // checked free, then lent and committed elsewhere before this desk writes
@@ -762,9 +767,9 @@ private slots:
         settle();
         const int id = db->count("SELECT ODUNCID FROM ODUNC");
         LoanDesk *d = desk();
-        d->PgOdunc->setCurrentIndex(1);
-        d->ebul->setText("8690000000019");
-        QTest::keyClick(d->ebul, Qt::Key_Return);
+        control<QTabWidget>(d, "PgOdunc")->setCurrentIndex(1);
+        control<QLineEdit>(d, "ebul")->setText("8690000000019");
+        QTest::keyClick(control<QLineEdit>(d, "ebul"), Qt::Key_Return);
 
         fb::Attachment other;
         other.attach(DM->DatabaseFullName, TDM::params());
@@ -775,7 +780,7 @@ private slots:
         busy.execute();
 
         msg::Script script;
-        d->bgerial->click();
+        control<QPushButton>(d, "bgerial")->click();
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(script.shown()[0].kind, Kind::Warning);
         QVERIFY(script.lastText().startsWith("Kitap geri alınamadı, ödünç kaydı açık kalmıştır."));
@@ -786,7 +791,7 @@ private slots:
         QCOMPARE(openLoans(1), 1);
 
         script.clear();
-        d->bgerial->click();
+        control<QPushButton>(d, "bgerial")->click();
         QVERIFY(script.shown().isEmpty());
         QCOMPARE(openLoans(1), 0);
     }
@@ -963,13 +968,13 @@ private slots:
             addLoan(10, b, kDay);
         settle();
         LoanDesk *d = desk();
-        d->PgOdunc->setCurrentIndex(1);
-        d->setItem(d->rg5Buttons, 1);
-        d->ebul->setText("kara");
-        QTest::keyClick(d->ebul, Qt::Key_Return);
-        d->PgOdunc->setCurrentIndex(6);
-        d->euye2->setText("100");
-        QTest::keyClick(d->euye2, Qt::Key_Return);
+        control<QTabWidget>(d, "PgOdunc")->setCurrentIndex(1);
+        pick(d, "rg5", 1);
+        control<QLineEdit>(d, "ebul")->setText("kara");
+        QTest::keyClick(control<QLineEdit>(d, "ebul"), Qt::Key_Return);
+        control<QTabWidget>(d, "PgOdunc")->setCurrentIndex(6);
+        control<QLineEdit>(d, "euye2")->setText("100");
+        QTest::keyClick(control<QLineEdit>(d, "euye2"), Qt::Key_Return);
         openWindow<DueListWindow>(false);
         const QList<data::Dataset *> lists = {DM->QOVer, DM->QOver2, DM->QFBodunc};
         for (data::Dataset *list : lists) {
@@ -1024,12 +1029,12 @@ private slots:
             widgets::DatasetModel *m = g->datasetModel();
             return m->data(m->index(0, m->fieldColumn(field)), Qt::DisplayRole).toString();
         };
-        d->PgOdunc->setCurrentIndex(3);
-        QCOMPARE(cell(d->DBGrid3, "TOPLAM"), shown);
-        d->PgOdunc->setCurrentIndex(4);
-        QCOMPARE(cell(d->DBGrid4, "FIYAT"), shown);
-        d->PgOdunc->setCurrentIndex(5);
-        QCOMPARE(cell(d->DBGrid5, "FIYAT"), shown);
+        control<QTabWidget>(d, "PgOdunc")->setCurrentIndex(3);
+        QCOMPARE(cell(control<widgets::DBGrid>(d, "DBGrid3"), "TOPLAM"), shown);
+        control<QTabWidget>(d, "PgOdunc")->setCurrentIndex(4);
+        QCOMPARE(cell(control<widgets::DBGrid>(d, "DBGrid4"), "FIYAT"), shown);
+        control<QTabWidget>(d, "PgOdunc")->setCurrentIndex(5);
+        QCOMPARE(cell(control<widgets::DBGrid>(d, "DBGrid5"), "FIYAT"), shown);
         QCOMPARE(db->count(QString("SELECT COUNT(*) FROM CEZA WHERE TOPLAM=%1").arg(stored)), 1);
     }
 
@@ -1044,47 +1049,47 @@ private slots:
         LoanDesk *d = desk();
         d->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(d));
-        QCOMPARE(QApplication::focusWidget(), d->edbul);
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(d, "edbul"));
         // the member criterion is chosen once, with the arrow keys
-        d->rg2Buttons->button(4)->setFocus();
+        control<QAbstractButton>(d, "rg2_4")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QCOMPARE(d->rg2Buttons->checkedId(), 4);
-        QCOMPARE(d->gb2->title(), QString("Üye Barkod No"));
-        d->edbul->setFocus();
+        QVERIFY(control<QAbstractButton>(d, "rg2_4")->isChecked());
+        QCOMPARE(control<QGroupBox>(d, "gb2")->title(), QString("Üye Barkod No"));
+        control<QLineEdit>(d, "edbul")->setFocus();
 
         msg::Script script;
         QTest::keyClicks(QApplication::focusWidget(), "8690000000019");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(DM->QKitap->rowCount(), 1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), d->euye);
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(d, "euye"));
         QTest::keyClicks(QApplication::focusWidget(), "8690001000010");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(DM->QUye->rowCount(), 1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), d->btnOdunc);
+        QCOMPARE(QApplication::focusWidget(), control<QPushButton>(d, "btnOdunc"));
         script.answer(true);   // Enter on the confirmation's default button
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(openLoans(1), 1);
-        QCOMPARE(QApplication::focusWidget(), d->edbul);
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(d, "edbul"));
 
         // 18 days later the copy comes back: 3 days late
         circulation::setToday(kDay.addDays(18));
-        d->PgOdunc->setCurrentIndex(1);
-        QCOMPARE(QApplication::focusWidget(), d->ebul);
+        control<QTabWidget>(d, "PgOdunc")->setCurrentIndex(1);
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(d, "ebul"));
         QTest::keyClicks(QApplication::focusWidget(), "8690000000019");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), d->bgerial);
+        QCOMPARE(QApplication::focusWidget(), control<QPushButton>(d, "bgerial"));
         script.clear();
         script.answer(true);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(script.lastText(), QString("3 gün kadar kitap gecikmiş, Toplam Ceza Tutarı:1,5 dır."));
         QCOMPARE(openLoans(1), 0);
         QCOMPARE(db->count("SELECT COUNT(*) FROM CEZA WHERE TOPLAM=1.5 AND GECIKENGUN=3"), 1);
-        QCOMPARE(QApplication::focusWidget(), d->ebul);
-        QCOMPARE(d->ebul->selectedText(), QString("8690000000019"));
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(d, "ebul"));
+        QCOMPARE(control<QLineEdit>(d, "ebul")->selectedText(), QString("8690000000019"));
 
         // Escape closes the desk
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

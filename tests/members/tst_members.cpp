@@ -1,5 +1,4 @@
 #include "WindowTests.h"
-#include "Controls.h"
 #include "TestDb.h"
 #include "catalogue/ClassList.h"
 #include "catalogue/ClassEntryDialog.h"
@@ -12,7 +11,10 @@
 #include "members/MemberListWindow.h"
 #include "shell/ListHabits.h"
 #include "shell/WindowRule.h"
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QtTest>
@@ -70,7 +72,7 @@ private slots:
         settle();
         DM->TSinif->requery();
         MemberListWindow *list = openList();
-        list->spEkle->click();
+        control<QToolButton>(list, "spEkle")->click();
         MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
         QVERIFY(dlg);
         QCOMPARE(dlg->windowTitle(), QString("Yeni Üye Ekleme"));
@@ -91,7 +93,7 @@ private slots:
         QVERIFY(!windowRef<MemberEntryWindow>());
 
         QVERIFY(DM->Tuyeler->locate("UYEID", 42));
-        list->spDuzelt->click();
+        control<QToolButton>(list, "spDuzelt")->click();
         dlg = windowRef<MemberEntryWindow>();
         QCOMPARE(control<QLabel>(dlg, "Baslik")->text(), QString("Üye Bilgilerini Düzeltme"));
         QCOMPARE(control<widgets::DBEdit>(dlg, "DBEdit1")->text(), QString("Ayşe"));
@@ -104,7 +106,7 @@ private slots:
     void newMemberDefaultsAndMissingName()
     {
         MemberListWindow *list = openList();
-        list->spEkle->click();
+        control<QToolButton>(list, "spEkle")->click();
         MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
         QTest::keyClicks(control<widgets::DBEdit>(dlg, "DBEdit1"), "Mehmet");
         msg::Script script;
@@ -140,7 +142,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, named);
         MemberListWindow *list = openList();
-        list->spEkle->click();
+        control<QToolButton>(list, "spEkle")->click();
         MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
         control<widgets::DBEdit>(dlg, "DBEdit1")->insert(name);
         control<widgets::DBEdit>(dlg, "DBEdit2")->insert("Yıldız");
@@ -165,7 +167,7 @@ private slots:
     void cancelledEntryLeavesNothing()
     {
         MemberListWindow *list = openList();
-        list->spEkle->click();
+        control<QToolButton>(list, "spEkle")->click();
         MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
         control<widgets::DBEdit>(dlg, "DBEdit1")->insert("Yarım");
         QTest::keyClick(control<widgets::DBEdit>(dlg, "DBEdit1"), Qt::Key_Escape);
@@ -198,14 +200,14 @@ private slots:
         QFETCH(QStringList, found);
         addMembers({"İŞIL|Kaya|123", "işlem|Demir|9|11111111110", "ISIL|Ak|8", "Irmak|Su|7||8690001000017", "Kemal|O'Neil|"});
         MemberListWindow *list = openList();
-        list->spArama->click();
-        QVERIFY(!list->Panel2->isHidden());
-        list->setRg2ItemIndex(item);
+        control<QToolButton>(list, "spArama")->click();
+        QVERIFY(!control(list, "Panel2")->isHidden());
+        pick(list, "rg2", item);
         const QStringList captions = {"Öğrenci No/Kişi No", "TC Kimlik No", "Adı", "Soyadı", "Barkod No"};
-        QCOMPARE(list->gb2->title(), captions[item]);
+        QCOMPARE(control<QGroupBox>(list, "gb2")->title(), captions[item]);
         msg::Script script;
-        list->euye->setText("x");
-        list->euye->setText(text);
+        control<QLineEdit>(list, "euye")->setText("x");
+        control<QLineEdit>(list, "euye")->setText(text);
         QVERIFY(script.shown().isEmpty());
         QStringList names = column(DM->Tuyeler, "AD");
         std::sort(names.begin(), names.end());
@@ -219,19 +221,19 @@ private slots:
     {
         addMembers({"Irmak|Su|7||8690001000017", "Deniz|Ak|8||8690001000024"});
         MemberListWindow *list = openList();
-        list->spArama->click();
-        list->setRg2ItemIndex(4);
-        QTest::keyClicks(list->euye, "8690001000024");
-        QTest::keyClick(list->euye, Qt::Key_Return);
+        control<QToolButton>(list, "spArama")->click();
+        pick(list, "rg2", 4);
+        QTest::keyClicks(control<QLineEdit>(list, "euye"), "8690001000024");
+        QTest::keyClick(control<QLineEdit>(list, "euye"), Qt::Key_Return);
         QCOMPARE(column(DM->Tuyeler, "AD"), QStringList{"Deniz"});
-        QCOMPARE(list->euye->selectedText(), QString("8690001000024"));
-        QTest::keyClicks(list->euye, "8690001000017");
-        QTest::keyClick(list->euye, Qt::Key_Enter);
+        QCOMPARE(control<QLineEdit>(list, "euye")->selectedText(), QString("8690001000024"));
+        QTest::keyClicks(control<QLineEdit>(list, "euye"), "8690001000017");
+        QTest::keyClick(control<QLineEdit>(list, "euye"), Qt::Key_Enter);
         QCOMPARE(column(DM->Tuyeler, "AD"), QStringList{"Irmak"});
 
         // "Arama" again hides the panel and lists every member
-        list->spArama->click();
-        QVERIFY(list->Panel2->isHidden());
+        control<QToolButton>(list, "spArama")->click();
+        QVERIFY(control(list, "Panel2")->isHidden());
         QCOMPARE(column(DM->Tuyeler, "AD").size(), 2);
     }
 
@@ -246,9 +248,9 @@ private slots:
         QCOMPARE(column(DM->Tuyeler, "AD"), ascending);
         QCOMPARE(sortMemory1().direction, QString("DESC"));
 
-        QHeaderView *header = list->DBGrid1->horizontalHeader();
+        QHeaderView *header = control<widgets::DBGrid>(list, "DBGrid1")->horizontalHeader();
         const QPoint onBarcode(header->sectionViewportPosition(1) + 10, header->height() / 2);
-        QCOMPARE(list->DBGrid1->datasetModel()->columnField(1), QString("BARKODNO"));
+        QCOMPARE(control<widgets::DBGrid>(list, "DBGrid1")->datasetModel()->columnField(1), QString("BARKODNO"));
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, onBarcode);
         QVERIFY(DM->Tuyeler->sql().endsWith(" ORDER BY BARKODNO ASC"));
         QCOMPARE(column(DM->Tuyeler, "AD"), ascending);
@@ -273,7 +275,7 @@ private slots:
 
         QVERIFY(DM->Tuyeler->locate("UYEID", can));
         script.answer(true);
-        list->spSil->click();
+        control<QToolButton>(list, "spSil")->click();
         QCOMPARE(script.shown()[0].kind, Kind::Question);
         QCOMPARE(script.shown()[0].title, QString("Uyarı"));
         QCOMPARE(script.shown()[0].text, QString("Can Tanadlı üyeyi silmek istediğinize emin misiniz?"));
@@ -283,10 +285,10 @@ private slots:
 
         QVERIFY(DM->Tuyeler->locate("UYEID", ali));
         script.clear();
-        list->spSil->click();   // No
+        control<QToolButton>(list, "spSil")->click();   // No
         QCOMPARE(db->count("SELECT COUNT(*) FROM UYELER"), 2);
         script.answer(true);
-        list->spSil->click();
+        control<QToolButton>(list, "spSil")->click();
         QCOMPARE(db->count(QString("SELECT COUNT(*) FROM UYELER WHERE UYEID = %1").arg(ali)), 0);
     }
 
@@ -326,18 +328,18 @@ private slots:
         MemberListWindow *list = openList();
         msg::Script script;
         QVERIFY(DM->Tuyeler->locate("AD", "Ali"));
-        list->spOkuduklari->click();
+        control<QToolButton>(list, "spOkuduklari")->click();
         QCOMPARE(script.lastText(), QString("Bu üye hiç ödünç kitap almamış.."));
         QVERIFY(!windowRef<MemberLoansWindow>());
         QVERIFY(DM->Tuyeler->locate("UYEID", can));
         script.clear();
-        list->spOkuduklari->click();
+        control<QToolButton>(list, "spOkuduklari")->click();
         QVERIFY(script.shown().isEmpty());
         QVERIFY(windowRef<MemberLoansWindow>());   // the member's loans window lists them
         QStringList titles = column(DM->QOduncFiltre, "KITAPADI");
         titles.sort();
         QCOMPARE(titles, (QStringList{"Sinekli Bakkal", "Çalıkuşu"}));
-        QVERIFY(!list->spkimlikbas->isEnabled());
+        QVERIFY(!control<QToolButton>(list, "spkimlikbas")->isEnabled());
     }
 
     // While a member is being entered, list actions that would reload or move the shared
@@ -346,12 +348,12 @@ private slots:
     {
         addMembers({"Ali|Veli"});
         MemberListWindow *list = openList();
-        list->spEkle->click();
+        control<QToolButton>(list, "spEkle")->click();
         QTest::keyClicks(control<widgets::DBEdit>(windowRef<MemberEntryWindow>(), "DBEdit1"), "Yeni");
         msg::Script script;
-        list->spSon->click();
-        list->DBGrid1TitleClick("AD");
-        list->spSil->click();
+        control<QToolButton>(list, "spSon")->click();
+        emit control<widgets::DBGrid>(list, "DBGrid1")->titleClicked("AD");
+        control<QToolButton>(list, "spSil")->click();
         QCOMPARE(script.shown().size(), 3);
         QCOMPARE(script.lastText(), QString("Açık olan üye kaydını önce kaydediniz veya iptal ediniz."));
         QCOMPARE(DM->Tuyeler->state(), data::State::Insert);
@@ -359,10 +361,10 @@ private slots:
         QCOMPARE(db->count("SELECT COUNT(*) FROM UYELER"), 1);
 
         // the grid cannot show another row as current meanwhile
-        list->DBGrid1->selectRow(0);
+        control<widgets::DBGrid>(list, "DBGrid1")->selectRow(0);
         QCoreApplication::processEvents();
         QCOMPARE(DM->Tuyeler->recNo(), 1);
-        QCOMPARE(list->DBGrid1->currentIndex().row(), 1);
+        QCOMPARE(control<widgets::DBGrid>(list, "DBGrid1")->currentIndex().row(), 1);
     }
 
     // The loan desk adds a member through a modal dialog; its "..." pickers then open as
@@ -425,7 +427,7 @@ private slots:
         mdiArea() = area;
         const auto restore = qScopeGuard([] { mdiArea() = nullptr; });
         MemberListWindow *list = openWindow<MemberListWindow>(true);
-        list->spEkle->click();
+        control<QToolButton>(list, "spEkle")->click();
         MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
         QVERIFY(dlg);
         (title ? control<QToolButton>(dlg, "SpeedButton2") : control<QToolButton>(dlg, "SpeedButton1"))->click();
@@ -461,7 +463,7 @@ private slots:
         MemberListWindow *list = openList();
         QVERIFY(DM->Tuyeler->locate("UYEID", 70));
         QCOMPARE(DM->Tuyeler->recNo(), 0);   // not the row a cancelled entry falls back to
-        list->spEkle->click();
+        control<QToolButton>(list, "spEkle")->click();
         MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
         QTest::keyClicks(control<widgets::DBEdit>(dlg, "DBEdit1"), "Yeni");
         QTest::keyClicks(control<widgets::DBEdit>(dlg, "DBEdit2"), "Uye");
@@ -488,7 +490,7 @@ private slots:
         MemberListWindow *list = openList();
         list->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(list));
-        QTest::keyClick(list->DBGrid1, Qt::Key_F2);
+        QTest::keyClick(control<widgets::DBGrid>(list, "DBGrid1"), Qt::Key_F2);
         MemberEntryWindow *dlg = windowRef<MemberEntryWindow>();
         QVERIFY(dlg);
         dlg->activateWindow();
@@ -508,12 +510,12 @@ private slots:
         list->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(list));
         addMembers({"Ada|Bal"});
-        list->DBGrid1TitleClick("AD");   // Ada, Ece
-        QTest::keyClick(list->DBGrid1, Qt::Key_F10);
+        emit control<widgets::DBGrid>(list, "DBGrid1")->titleClicked("AD");   // Ada, Ece
+        QTest::keyClick(control<widgets::DBGrid>(list, "DBGrid1"), Qt::Key_F10);
         QCOMPARE(DM->Tuyeler->field("AD").toString(), QString("Ece"));
-        QTest::keyClick(list->DBGrid1, Qt::Key_F9);
+        QTest::keyClick(control<widgets::DBGrid>(list, "DBGrid1"), Qt::Key_F9);
         QCOMPARE(DM->Tuyeler->field("AD").toString(), QString("Ada"));
-        QTest::keyClick(list->DBGrid1, Qt::Key_F4);
+        QTest::keyClick(control<widgets::DBGrid>(list, "DBGrid1"), Qt::Key_F4);
         QVERIFY(windowRef<MemberEntryWindow>());
         QCOMPARE(control<QLabel>(windowRef<MemberEntryWindow>(), "Baslik")->text(), QString("Üye Bilgilerini Düzeltme"));
         QTest::keyClick(control<widgets::DBEdit>(windowRef<MemberEntryWindow>(), "DBEdit1"), Qt::Key_Escape);
@@ -522,10 +524,10 @@ private slots:
         msg::Script script;
         list->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(list));
-        QTest::keyClick(list->DBGrid1, Qt::Key_F3);
+        QTest::keyClick(control<widgets::DBGrid>(list, "DBGrid1"), Qt::Key_F3);
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(script.shown()[0].kind, Kind::Question);
-        QTest::keyClick(list->DBGrid1, Qt::Key_Escape);
+        QTest::keyClick(control<widgets::DBGrid>(list, "DBGrid1"), Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!windowRef<MemberListWindow>());
     }

@@ -1,7 +1,9 @@
 #pragma once
 #include "widgets/DBControls.h"
+#include "widgets/DBGrid.h"
 #include "data/Dataset.h"
 #include "shell/WindowRule.h"
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QtTest>
@@ -33,6 +35,22 @@ inline void choose(widgets::DBLookupComboBox *box, int id)
     QVERIFY2(i >= 0, qPrintable(QString::number(id)));
     box->setCurrentIndex(i);
     emit box->activated(i);
+}
+
+// A control of a window by its documented name (its objectName). A missing one ends the
+// run: the test would otherwise go on against nothing.
+template <class T = QWidget> T *control(const QObject *window, const QString &name)
+{
+    T *c = window->findChild<T *>(name);
+    if (!c)
+        qFatal("no control %s in %s", qPrintable(name), qPrintable(window->objectName()));
+    return c;
+}
+
+// Chooses item i of a radio group, as a click does (its buttons are named group_i).
+inline void pick(const QObject *window, const QString &group, int i)
+{
+    control<QAbstractButton>(window, QStringLiteral("%1_%2").arg(group).arg(i))->click();
 }
 
 // Every value of one column, all rows fetched.

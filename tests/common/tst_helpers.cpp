@@ -48,8 +48,25 @@ private slots:
         QFETCH(QString, expected);
         const QString b = BarcodeNumber(group, record);
         QCOMPARE(b, expected);
-        // the check digit makes it a valid code: the whole number's weighted sum is a multiple of 10
-        QCOMPARE(CheckDigitAppend(b.chopped(1)), b);
+    }
+
+    // Published codes whose check digits were worked out by hand.
+    void checkDigitOfKnownCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        // 4+0+0+18+3+24+1+9+3+9+9+9 = 89 -> 1
+        QTest::newRow("EAN-13 4006381333931") << "4006381333931";
+        // 9+21+8+0+3+0+6+12+0+18+1+15 = 93 -> 7
+        QTest::newRow("ISBN 9780306406157") << "9780306406157";
+        // 5+27+0+3+2+9+4+3+2+9+4+15 = 83 -> 7
+        QTest::newRow("EAN-13 5901234123457") << "5901234123457";
+        // UPC-A, weights 3,1,… from the right: 15+4+3+9+6+0+0+0+18+3+0 = 58 -> 2
+        QTest::newRow("UPC-A 036000291452") << "036000291452";
+    }
+    void checkDigitOfKnownCodes()
+    {
+        QFETCH(QString, code);
+        QCOMPARE(CheckDigitAppend(code.chopped(1)), code);
     }
 
     void checkDigitOfSumThirtyIsZero()

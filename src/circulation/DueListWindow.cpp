@@ -2,7 +2,7 @@
 #include "Lending.h"
 #include "Returns.h"
 #include "catalogue/ReferenceCommon.h"
-#include "common/Application.h"
+#include "widgets/Application.h"
 #include "data/TDM.h"
 #include <QMdiSubWindow>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "MemberListWindow.h"
 #include "MemberEntryWindow.h"
 #include "catalogue/ReferenceCommon.h"
-#include "circulation/MemberLoansWindow.h"
+#include "LoansWindow.h"
 #include "common/Messages.h"
 #include "common/Text.h"
 #include "data/TDM.h"
@@ -343,13 +343,7 @@ void MemberListWindow::spOkuduklariClick()
         msg::showMessage(QStringLiteral("Bu üye hiç ödünç kitap almamış.."));
         return;
     }
-    // An open loans window follows the member asked for now: its caption and its rows.
-    if (MemberLoansWindow *w = windowRef<MemberLoansWindow>()) {
-        w->showMember();
-        bringToFront(w);
-        return;
-    }
-    openWindow<MemberLoansWindow>(false);
+    members::openLoansWindow();
 }
 
 void MemberListWindow::spkimlikbasClick()

@@ -2,6 +2,7 @@
 #include "common/Cp1254.h"
 #include "common/Digest.h"
 #include "common/Messages.h"
+#include "widgets/MessageBoxes.h"
 #include "common/Text.h"
 #include "fb/Types.h"
 #include <QtTest>

@@ -2,7 +2,7 @@
 #include "common/BackupStamp.h"
 #include "common/Digest.h"
 #include "common/Session.h"
-#include "fb/Attachment.h"
+#include "fb/Statement.h"
 #include "shell/ListHabits.h"
 #include "shell/ProgressWindow.h"
 #include "shell/MainWindow.h"

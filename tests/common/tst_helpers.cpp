@@ -2,9 +2,12 @@
 #include "common/Cp1254.h"
 #include "common/Digest.h"
 #include "common/Messages.h"
-#include "widgets/MessageBoxes.h"
 #include "common/Text.h"
 #include "fb/Types.h"
+#include "widgets/MessageBoxes.h"
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 class TestHelpers : public QObject {
@@ -29,6 +32,39 @@ private slots:
         };
         QVERIFY(inkTop(QStringLiteral("U")) - inkTop(QStringLiteral("Ü")) >= 2);
         QVERIFY(inkTop(QStringLiteral("I")) - inkTop(QStringLiteral("İ")) >= 2);
+    }
+
+    // With no script recording them, the boxes are real once the widgets layer has
+    // installed them: a question shows its icon and answers the button clicked.
+    void realBoxesAnswerTheClick_data()
+    {
+        QTest::addColumn<bool>("warningIcon");
+        QTest::addColumn<bool>("clickYes");
+        QTest::newRow("question, Evet") << false << true;
+        QTest::newRow("question, Hayır") << false << false;
+        QTest::newRow("warning question, Evet") << true << true;
+    }
+    void realBoxesAnswerTheClick()
+    {
+        QFETCH(bool, warningIcon);
+        QFETCH(bool, clickYes);
+        msg::installMessageBoxes();
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString yesCaption;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            icon = box->icon();
+            yesCaption = box->button(QMessageBox::Yes)->text();
+            box->button(clickYes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        const bool answer = warningIcon ? msg::warningQuestion(QStringLiteral("Silinsin mi?"))
+                                        : msg::question(QStringLiteral("Silinsin mi?"));
+        msg::setPresenter(nullptr);
+        QCOMPARE(answer, clickYes);
+        QCOMPARE(icon, warningIcon ? QMessageBox::Warning : QMessageBox::Question);
+        QCOMPARE(yesCaption, QString("&Evet"));
     }
 
     void barcode_data()

@@ -10,7 +10,7 @@
 #include "common/Session.h"
 #include "common/Text.h"
 #include "data/TDM.h"
-#include "fb/Attachment.h"
+#include "fb/Statement.h"
 #include "fb/Client.h"
 #include "fb/Error.h"
 #include <QApplication>

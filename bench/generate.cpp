@@ -4,7 +4,7 @@
 #include "common/Barcode.h"
 #include "data/Database.h"
 #include "data/TDM.h"
-#include "fb/Attachment.h"
+#include "fb/Statement.h"
 #include "fb/Error.h"
 #include <QCoreApplication>
 #include <QDate>

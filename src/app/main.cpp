@@ -1,15 +1,16 @@
 // DAVRIK start-up: splash, data module, main window with the login inside its creation,
 // the windows of the whole run, then the message loop with the main window maximised.
-#include "common/Application.h"
+#include "Areas.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "common/Resources.h"
 #include "data/Database.h"
 #include "data/TDM.h"
-#include "fb/Attachment.h"
+#include "fb/Statement.h"
 #include "fb/Error.h"
 #include "shell/MainWindow.h"
 #include "shell/SplashWindow.h"
+#include "widgets/Application.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
@@ -161,6 +162,7 @@ int main(int argc, char **argv)
     watchSignals(&app);
 #endif
     initDavrikResources();
+    installAreas();
     app.setWindowIcon(QIcon(QStringLiteral(":/img/app.svg")));
 
     // 1. The splash, visible while the database connects.

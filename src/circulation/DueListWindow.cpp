@@ -3,7 +3,7 @@
 #include "Lending.h"
 #include "Returns.h"
 #include "catalogue/ReferenceCommon.h"
-#include "common/Application.h"
+#include "widgets/Application.h"
 #include "data/TDM.h"
 #include "shell/WindowRule.h"
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 #include "DeskQueries.h"
 #include "Lending.h"
 #include "Returns.h"
-#include "common/Application.h"
+#include "widgets/Application.h"
 #include "common/Messages.h"
 #include "common/Resources.h"
 #include "common/Session.h"

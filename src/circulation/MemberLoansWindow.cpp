@@ -1,6 +1,6 @@
 #include "MemberLoansWindow.h"
 #include "catalogue/ReferenceCommon.h"
-#include "common/Application.h"
+#include "widgets/Application.h"
 #include "common/Resources.h"
 #include "data/TDM.h"
 #include "members/MemberQueries.h"

@@ -1,6 +1,6 @@
 #include "Returns.h"
 #include "Lending.h"
-#include "common/Application.h"
+#include "widgets/Application.h"
 #include "common/Messages.h"
 #include "data/TDM.h"
 

@@ -1,9 +1,5 @@
 #include "Messages.h"
-#include <QApplication>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QStringList>
+#include <QDebug>
 
 namespace msg {
 
@@ -35,34 +31,16 @@ bool record(Kind kind, const QString &text, const QString &title)
     return g_script->m_answers.isEmpty() ? false : g_script->m_answers.takeFirst();
 }
 
-std::unique_ptr<QMessageBox> makeBox(QMessageBox::Icon icon, const QString &text, const QString &title,
-                                     QMessageBox::StandardButtons buttons)
-{
-    auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, QApplication::activeWindow());
-    if (buttons & QMessageBox::Yes) {
-        box->button(QMessageBox::Yes)->setText(QStringLiteral("&Evet"));
-        box->button(QMessageBox::No)->setText(QStringLiteral("&Hayır"));
-        box->setDefaultButton(QMessageBox::Yes);
-    } else {
-        box->button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
-    }
-    // The dots of Ü, Ö, İ rise above the font's ascent in common fonts (DejaVu Sans).
-    // Selectable text is drawn as a document clipped to its first line's top, so the
-    // text is plain (not selectable), and room above the first line keeps them.
-    box->setTextInteractionFlags(Qt::NoTextInteraction);
-    if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
-        const QFontMetrics fm(label->font());
-        const int over = -fm.tightBoundingRect(QStringLiteral("ÜÖİÇŞĞÂ")).top() - fm.ascent();
-        if (over > 0)
-            label->setContentsMargins(0, over + 1, 0, 0);
-    }
-    return box;
-}
+static Presenter g_presenter = nullptr;
 
-static QMessageBox::StandardButton show(QMessageBox::Icon icon, const QString &text, const QString &title,
-                                        QMessageBox::StandardButtons buttons)
+void setPresenter(Presenter presenter) { g_presenter = presenter; }
+
+static bool show(Kind kind, const QString &text, const QString &title, bool warningIcon = false)
 {
-    return static_cast<QMessageBox::StandardButton>(makeBox(icon, text, title, buttons)->exec());
+    if (g_presenter)
+        return g_presenter(kind, text, title, warningIcon);
+    qWarning().noquote() << title << ":" << text;
+    return false;
 }
 
 void showMessage(const QString &text)
@@ -71,7 +49,7 @@ void showMessage(const QString &text)
         record(Kind::Plain, text, applicationTitle());
         return;
     }
-    show(QMessageBox::NoIcon, text, applicationTitle(), QMessageBox::Ok);
+    show(Kind::Plain, text, applicationTitle());
 }
 
 void information(const QString &text, const QString &title)
@@ -80,7 +58,7 @@ void information(const QString &text, const QString &title)
         record(Kind::Information, text, title);
         return;
     }
-    show(QMessageBox::Information, text, title, QMessageBox::Ok);
+    show(Kind::Information, text, title);
 }
 
 void warning(const QString &text, const QString &title)
@@ -89,7 +67,7 @@ void warning(const QString &text, const QString &title)
         record(Kind::Warning, text, title);
         return;
     }
-    show(QMessageBox::Warning, text, title, QMessageBox::Ok);
+    show(Kind::Warning, text, title);
 }
 
 void error(const QString &text, const QString &title)
@@ -98,20 +76,20 @@ void error(const QString &text, const QString &title)
         record(Kind::Error, text, title);
         return;
     }
-    show(QMessageBox::Critical, text, title, QMessageBox::Ok);
+    show(Kind::Error, text, title);
 }
 
 bool question(const QString &text, const QString &title)
 {
     if (g_script)
         return record(Kind::Question, text, title);
-    return show(QMessageBox::Question, text, title, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return show(Kind::Question, text, title);
 }
 
 bool warningQuestion(const QString &text, const QString &title)
 {
     if (g_script)
         return record(Kind::Question, text, title);
-    return show(QMessageBox::Warning, text, title, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return show(Kind::Question, text, title, true);
 }
 }

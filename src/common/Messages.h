@@ -1,8 +1,7 @@
 #pragma once
 #include <QList>
-#include <QMessageBox>
 #include <QString>
-#include <memory>
+#include <QStringList>
 
 // Every message box of the program goes through here, so tests can answer them
 // from a script and read back what was shown instead of waiting on a modal box.
@@ -30,9 +29,12 @@ bool question(const QString &text, const QString &title = QString());
 // Yes/No with the warning icon (a few questions carry it); true only on Yes.
 bool warningQuestion(const QString &text, const QString &title = QString());
 
-// The box exactly as the functions above show it (tests render it).
-std::unique_ptr<QMessageBox> makeBox(QMessageBox::Icon icon, const QString &text, const QString &title,
-                                     QMessageBox::StandardButtons buttons);
+// Shows one box and returns true only on Yes. The data layer has no widgets, so the
+// widgets layer installs the real boxes at start (msg::installMessageBoxes); until then
+// a box is written to the error output and a question is answered No.
+// warningIcon: a question with the warning icon instead of the question mark.
+using Presenter = bool (*)(Kind kind, const QString &text, const QString &title, bool warningIcon);
+void setPresenter(Presenter presenter);
 
 // While a Script exists, boxes are recorded and questions take the next scripted
 // answer (No when the script has none left) instead of showing anything.

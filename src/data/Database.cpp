@@ -1,5 +1,6 @@
 #include "Database.h"
-#include "fb/Attachment.h"
+#include "fb/ScriptSplitter.h"
+#include "fb/Statement.h"
 #include "common/Resources.h"
 #include "fb/Error.h"
 #include "TDM.h"
@@ -70,6 +71,27 @@ void removeAbandoned(const QString &path)
 }
 }
 
+namespace {
+// Every schema statement commits on its own; with forced writes each commit waits for
+// the disk, which makes a creation take seconds. Nobody else uses the database until it
+// is built, so it is built without them and switched to forced writes at the end.
+fb::ConnectParams buildingParams()
+{
+    fb::ConnectParams p = TDM::params();
+    p.forcedWrites = false;
+    return p;
+}
+
+void writeThrough(const QString &name)
+{
+    fb::ConnectParams p = TDM::params();
+    p.forcedWrites = true;
+    fb::Attachment att;
+    att.attach(name, p);
+    att.detach();
+}
+}
+
 QStringList schemaTables(const QString &script)
 {
     static const QRegularExpression table(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\w+)"),
@@ -87,7 +109,7 @@ void create(const QString &path, const QString &script)
     if (fb::isRemoteName(path)) {
         // On a server the file cannot be renamed from here; a failed build is dropped.
         fb::Attachment att;
-        att.create(path, TDM::params());
+        att.create(path, buildingParams());
         try {
             runScript(att, script);
         } catch (...) {
@@ -98,6 +120,7 @@ void create(const QString &path, const QString &script)
             throw;
         }
         att.detach();
+        writeThrough(path);
         return;
     }
     // Built under a name of its own and renamed into place only when the schema and the
@@ -110,15 +133,17 @@ void create(const QString &path, const QString &script)
     QFile::remove(building);
     {
         fb::Attachment att;
-        att.create(building, TDM::params());
+        att.create(building, buildingParams());
         try {
             runScript(att, script);
-        } catch (...) {
             att.detach();
+            writeThrough(building);
+        } catch (...) {
+            if (att.isAttached())
+                att.detach();
             QFile::remove(building);
             throw;
         }
-        att.detach();
     }
     // QFile::rename never replaces: a database that appeared meanwhile (another first
     // start) is kept and ours is dropped.

@@ -1,5 +1,5 @@
 #pragma once
-#include "fb/Attachment.h"
+#include "fb/Statement.h"
 #include "fb/Error.h"
 #include <QPointer>
 #include <QHash>

@@ -151,15 +151,6 @@ TDM::TDM(QObject *parent) : QObject(parent)
     QSil = command(QStringLiteral("QSil"), QString());
     SP_SAY = command(QStringLiteral("SP_SAY"), QStringLiteral("EXECUTE PROCEDURE SP_SAY"));
 
-    DSAyarlar = Tayarlar; DSCeza = TCeza; DSHasarlayan = THasarlayan; DSKayip = TKayip; DSPara = TPara;
-    DSKitap = TKitap; DSUyeler = Tuyeler; DSOdunc = TOdunc; DSSinif = TSinif; DSUnvan = TUnvan; DSTempB = TTempB;
-    DSUser = TUser; DSIzler = Tizler; DSDolap = TDolap; DSKategori = TKategori; DSTempM = TTempM; DSArsiv = TArsiv;
-    DSQKitapp = QKitapp;
-    DQKitap = QKitap; DQUye = QUye; DQOdunc = QOdunc; DSQOver = QOVer; dsQOver2 = QOver2; dsQCEZA = QCeza;
-    DSQHasar = QHasar; DSQKayip = QKayip; DSQFBOdunc = QFBodunc; DSOduncFiltre = QOduncFiltre; DSQKSor = QKSor;
-    DSQKategori = QKategori; DSKitapAra = QKitapAra; DSAyBarkod = QAyBarkod; dsQEKITAP = QEKitap;
-    DQCOkuyan = QCOkuyan; DSQSinif = QSinif; DSSinifBul = QSinifBul; DSQKate = Qkate; DSUyee = Quyee;
-    DsSqlUye = QSQLUYE; DSDene = QDene;
 
     connect(&IBEvents1, &fb::EventListener::eventAlert, this, &TDM::IBEvents1EventAlert);
     fb::Error::setConnectionLostHandler(&TDM::connectionLostSeen);

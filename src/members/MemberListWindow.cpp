@@ -2,7 +2,7 @@
 #include "MemberEntryWindow.h"
 #include "MemberQueries.h"
 #include "catalogue/ReferenceCommon.h"
-#include "circulation/MemberLoansWindow.h"
+#include "LoansWindow.h"
 #include "common/Messages.h"
 #include "data/TDM.h"
 #include "shell/ListHabits.h"
@@ -248,11 +248,5 @@ void MemberListWindow::showLoans()
         msg::showMessage(QStringLiteral("Bu üye hiç ödünç kitap almamış.."));
         return;
     }
-    // An open loans window follows the member asked for now: its caption and its rows.
-    if (MemberLoansWindow *w = windowRef<MemberLoansWindow>()) {
-        w->showMember();
-        bringToFront(w);
-        return;
-    }
-    openWindow<MemberLoansWindow>(false);
+    members::openLoansWindow();
 }

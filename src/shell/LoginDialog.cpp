@@ -1,5 +1,5 @@
 #include "LoginDialog.h"
-#include "common/Application.h"
+#include "widgets/Application.h"
 #include "common/Cp1254.h"
 #include "common/Digest.h"
 #include "common/Messages.h"

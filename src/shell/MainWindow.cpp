@@ -85,6 +85,8 @@ QMenu *topMenu(QMenuBar *bar, const char *name, const QString &caption)
 }
 }
 
+static QList<CommandWiring> &commandWirings();
+
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TfrmAna"));
@@ -126,9 +128,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(KitapTablosunuBoaltma1, &QAction::triggered, [] { clearingMode() = 3; });
     connect(myeleriSilme1, &QAction::triggered, [] { clearingMode() = 4; });
 
-    wireCatalogueCommands(*this);
-    wireMemberCommands(*this);
-    wireCirculationCommands(*this);
+    for (CommandWiring wire : commandWirings())
+        wire(*this);
 
     qApp->installEventFilter(this);
 }
@@ -443,6 +444,18 @@ void MainWindow::closeEvent(QCloseEvent *e)
 }
 
 void MainWindow::resizeEvent(QResizeEvent *e) { QMainWindow::resizeEvent(e); }
+
+static QList<CommandWiring> &commandWirings()
+{
+    static QList<CommandWiring> wirings;
+    return wirings;
+}
+
+void addCommandWiring(CommandWiring wire)
+{
+    if (!commandWirings().contains(wire))
+        commandWirings().append(wire);
+}
 
 void createWholeRunWindows(MainWindow &ana)
 {

@@ -91,8 +91,9 @@ int &clearingMode();
 // Each module adds its window here as it is built.
 void createWholeRunWindows(MainWindow &ana);
 
-// Each module enables and connects its own menu entries and tool buttons (a tool button
-// is wired like the menu entry whose command it shares).
-void wireCatalogueCommands(MainWindow &ana);
-void wireMemberCommands(MainWindow &ana);
-void wireCirculationCommands(MainWindow &ana);
+// Each area enables and connects its own menu entries and tool buttons (a tool button
+// is wired like the menu entry whose command it shares). The areas sit above the shell,
+// so the program registers their wiring at start (app/Areas) and every main window
+// runs it at the end of its constructor, in the order registered.
+using CommandWiring = void (*)(MainWindow &ana);
+void addCommandWiring(CommandWiring wire);

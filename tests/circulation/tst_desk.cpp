@@ -6,7 +6,7 @@
 #include "circulation/MemberLoansWindow.h"
 #include "common/Session.h"
 #include "common/Text.h"
-#include "fb/Attachment.h"
+#include "fb/Statement.h"
 #include "members/MemberEntryWindow.h"
 #include "members/MemberListWindow.h"
 #include "shell/ListHabits.h"

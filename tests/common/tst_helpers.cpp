@@ -4,6 +4,10 @@
 #include "common/Messages.h"
 #include "common/Text.h"
 #include "fb/Types.h"
+#include "widgets/MessageBoxes.h"
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 class TestHelpers : public QObject {
@@ -30,6 +34,39 @@ private slots:
         QVERIFY(inkTop(QStringLiteral("I")) - inkTop(QStringLiteral("İ")) >= 2);
     }
 
+    // With no script recording them, the boxes are real once the widgets layer has
+    // installed them: a question shows its icon and answers the button clicked.
+    void realBoxesAnswerTheClick_data()
+    {
+        QTest::addColumn<bool>("warningIcon");
+        QTest::addColumn<bool>("clickYes");
+        QTest::newRow("question, Evet") << false << true;
+        QTest::newRow("question, Hayır") << false << false;
+        QTest::newRow("warning question, Evet") << true << true;
+    }
+    void realBoxesAnswerTheClick()
+    {
+        QFETCH(bool, warningIcon);
+        QFETCH(bool, clickYes);
+        msg::installMessageBoxes();
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString yesCaption;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            icon = box->icon();
+            yesCaption = box->button(QMessageBox::Yes)->text();
+            box->button(clickYes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        const bool answer = warningIcon ? msg::warningQuestion(QStringLiteral("Silinsin mi?"))
+                                        : msg::question(QStringLiteral("Silinsin mi?"));
+        msg::setPresenter(nullptr);
+        QCOMPARE(answer, clickYes);
+        QCOMPARE(icon, warningIcon ? QMessageBox::Warning : QMessageBox::Question);
+        QCOMPARE(yesCaption, QString("&Evet"));
+    }
+
     void barcode_data()
     {
         QTest::addColumn<QString>("group");
@@ -48,8 +85,25 @@ private slots:
         QFETCH(QString, expected);
         const QString b = BarcodeNumber(group, record);
         QCOMPARE(b, expected);
-        // the check digit makes it a valid code: the whole number's weighted sum is a multiple of 10
-        QCOMPARE(CheckDigitAppend(b.chopped(1)), b);
+    }
+
+    // Published codes whose check digits were worked out by hand.
+    void checkDigitOfKnownCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        // 4+0+0+18+3+24+1+9+3+9+9+9 = 89 -> 1
+        QTest::newRow("EAN-13 4006381333931") << "4006381333931";
+        // 9+21+8+0+3+0+6+12+0+18+1+15 = 93 -> 7
+        QTest::newRow("ISBN 9780306406157") << "9780306406157";
+        // 5+27+0+3+2+9+4+3+2+9+4+15 = 83 -> 7
+        QTest::newRow("EAN-13 5901234123457") << "5901234123457";
+        // UPC-A, weights 3,1,… from the right: 15+4+3+9+6+0+0+0+18+3+0 = 58 -> 2
+        QTest::newRow("UPC-A 036000291452") << "036000291452";
+    }
+    void checkDigitOfKnownCodes()
+    {
+        QFETCH(QString, code);
+        QCOMPARE(CheckDigitAppend(code.chopped(1)), code);
     }
 
     void checkDigitOfSumThirtyIsZero()

@@ -1,9 +1,9 @@
 #include "TestDb.h"
-#include "common/Application.h"
+#include "widgets/Application.h"
 #include "common/Paths.h"
 #include "data/Database.h"
 #include "data/ErrorText.h"
-#include "fb/Attachment.h"
+#include "fb/Statement.h"
 #include "fb/Client.h"
 #include "fb/Error.h"
 #include <QDir>
@@ -123,6 +123,17 @@ private slots:
         database::create(path);
         QCOMPARE(count(path, "SELECT COUNT(*) FROM KULLANICI"), 3);
         QCOMPARE(QDir(dir.filePath("Data")).entryList(QDir::Files), QStringList{"DAVRIKDB.FDB"});
+    }
+
+    // The schema goes in without forced writes (fast), but the database the program
+    // then uses writes through: a power cut must not lose a committed loan.
+    void newDatabaseWritesThrough()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Data/DAVRIKDB.FDB");
+        database::create(path);
+        QCOMPARE(count(path, "SELECT MON$FORCED_WRITES FROM MON$DATABASE"), 1);
+        QCOMPARE(count(db->dm()->DatabaseFullName, "SELECT MON$FORCED_WRITES FROM MON$DATABASE"), 1);
     }
 
     // A creation killed half-way (kill -9) leaves no file under the real name; the

@@ -1,10 +1,10 @@
 #include "TestDb.h"
-#include "common/Application.h"
+#include "widgets/Application.h"
 #include "common/Paths.h"
 #include "data/Database.h"
 #include "data/ErrorText.h"
 #include "data/TDM.h"
-#include "fb/Attachment.h"
+#include "fb/Statement.h"
 #include "fb/Error.h"
 #include <QDir>
 #include <QFile>
@@ -149,7 +149,9 @@ private slots:
         direct = host + u':' + folder + QStringLiteral("DAVRIKDB.FDB");
         database::create(direct);
 
-        relay = new Relay(3050);
+        // "127.0.0.1" or "127.0.0.1/PORT" (an instance of the test script's own)
+        const int serverPort = host.contains(u'/') ? host.section(u'/', 1).toInt() : 3050;
+        relay = new Relay(serverPort);
         relay->moveToThread(&relayThread);
         connect(&relayThread, &QThread::finished, relay, &QObject::deleteLater);
         relayThread.start();

@@ -3,7 +3,7 @@
 #include "common/Paths.h"
 #include "data/Database.h"
 #include "data/TDM.h"
-#include "fb/Attachment.h"
+#include "fb/Statement.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>

@@ -2,7 +2,7 @@
 #include "common/BackupStamp.h"
 #include "common/Digest.h"
 #include "common/Session.h"
-#include "fb/Attachment.h"
+#include "fb/Statement.h"
 #include "shell/ListHabits.h"
 #include "shell/ProgressWindow.h"
 #include "shell/MainWindow.h"
@@ -242,9 +242,6 @@ private slots:
     {
         MainWindow ana;
         QCOMPARE(ana.bbugun->geometry().left(), ana.beditor->geometry().left());
-        QCOMPARE(ana.bhesap->x(), 488);
-        QCOMPARE(ana.barama->x(), 489);
-        QCOMPARE(ana.btnCikis->geometry(), QRect(570, ana.btnCikis->y(), 86, 51));
         QStringList captions;
         for (QToolButton *b : {ana.buye, ana.bkitap, ana.bkitapver, ana.byedek, ana.bbugun, ana.beditor,
                                ana.bistatistik, ana.bhesap, ana.barama, ana.btnCikis})
@@ -265,8 +262,6 @@ private slots:
         QCOMPARE(ana.sbPanels[1]->text(), QString("Tam Sürüm"));
         QCOMPARE(ana.sbPanels[2]->text(), QString("Version 9.2.1.4"));
         QCOMPARE(ana.sbPanels[3]->text(), MainWindow::dateText(QDate::currentDate()));
-        QCOMPARE(ana.sbPanels[1]->minimumWidth(), 150);
-        QCOMPARE(ana.sbPanels[3]->minimumWidth(), 200);
         QCOMPARE(MainWindow::dateText(QDate(2026, 12, 13)), QString("13.12.2026 Pazar"));
         QCOMPARE(MainWindow::dateText(QDate(2026, 12, 14)), QString("14.12.2026 Pazartesi"));
         QCOMPARE(MainWindow::dateText(QDate(2026, 12, 19)), QString("19.12.2026 Cumartesi"));

@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "app/Areas.h"
 #include "common/Text.h"
 #include "fb/Error.h"
 #include <QDir>
@@ -19,6 +20,7 @@ TestDb::TestDb()
     qputenv("DAVRIK_ROOT", m_dir.path().toLocal8Bit());
     ensureLockFolder();
     QDir().mkpath(QStringLiteral("/tmp/davrik-xdg"));
+    installAreas();
     m_dm = std::make_unique<TDM>();
     msg::Script silent;
     m_dm->Yukle();
@@ -77,7 +79,8 @@ void TestDb::reset()
     for (data::Dataset *ds : m_dm->findChildren<data::Dataset *>())
         if (ds->isEditing())
             ds->cancel();
-    exec(QStringList{
+    // One transaction, one commit: the clean-up runs before every case.
+    const QStringList cleanUp{
         QStringLiteral("DELETE FROM ODUNC"), QStringLiteral("DELETE FROM CEZA"), QStringLiteral("DELETE FROM HASARLAYAN"),
         QStringLiteral("DELETE FROM KAYIP"), QStringLiteral("DELETE FROM KITAP"), QStringLiteral("DELETE FROM UYELER"),
         QStringLiteral("DELETE FROM TEMPB"), QStringLiteral("DELETE FROM TEMPM"), QStringLiteral("DELETE FROM ARSIV"),
@@ -91,7 +94,12 @@ void TestDb::reset()
         QStringLiteral("UPDATE OR INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (1, 'GENEL', '0000') MATCHING (KATEGORIID)"),
         QStringLiteral("UPDATE OR INSERT INTO DOLAP (DOLAPID, DOLAPADI) VALUES (1, 'GENEL') MATCHING (DOLAPID)"),
         QStringLiteral("UPDATE OR INSERT INTO SINIF (SINIFID, SINIF) VALUES (1, 'GENEL') MATCHING (SINIFID)"),
-        QStringLiteral("UPDATE OR INSERT INTO PARA (PARA_ID, PARA_KISA, PARA_UZUN) VALUES (1, 'TL', 'Türk Lirası') MATCHING (PARA_ID)")});
+        QStringLiteral("UPDATE OR INSERT INTO PARA (PARA_ID, PARA_KISA, PARA_UZUN) VALUES (1, 'TL', 'Türk Lirası') MATCHING (PARA_ID)")};
+    for (const QString &sql : cleanUp) {
+        data::Command c(m_dm->IBTransaction, QStringLiteral("reset"), sql);
+        c.execute();
+    }
+    m_dm->commitRetaining();
     // Let the events of the clean-up arrive now, not inside the next case.
     QTest::qWait(50);
     m_dm->Yukle();

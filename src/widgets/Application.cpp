@@ -1,5 +1,6 @@
 #include "Application.h"
-#include "Messages.h"
+#include "MessageBoxes.h"
+#include "common/Messages.h"
 #include "data/ErrorText.h"
 #include "fb/Error.h"
 #include <exception>
@@ -8,6 +9,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setOrganizationName(QStringLiteral("Tornavix"));
     setApplicationName(QStringLiteral("DAVRIK"));
+    msg::installMessageBoxes();
 }
 
 void Application::showException(const std::exception &e)

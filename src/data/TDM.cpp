@@ -135,13 +135,14 @@ TDM::TDM(QObject *parent) : QObject(parent)
     QHasarSil = command(QStringLiteral("QHasarSil"), QStringLiteral("DELETE FROM HASARLAYAN WHERE HASARID=:HASARID;"), true);
     QBarkod = command(QStringLiteral("QBarkod"), QStringLiteral("select BARKODNO from KITAP where BARKODNO=:BARKODNO"));
     QDemirbasno = command(QStringLiteral("QDemirbasno"), QStringLiteral("select DEMIRBASNO from KITAP where DEMIRBASNO=:DEMIRBASNO"));
-    QKATBUL = command(QStringLiteral("QKATBUL"), QStringLiteral("SELECT KOD FROM KATEGORI WHERE KOD=:KOD;"));
-    QKatSil = command(QStringLiteral("QKatSil"), QStringLiteral("DELETE FROM KATEGORI WHERE KATEGORIID=:KATEGORIID;"), true);
-    QKKategori = command(QStringLiteral("QKKategori"), QStringLiteral("select KATEGORIID FROM KITAP WHERE KATEGORIID=:KATEGORIID;"));
-    QKDolap = command(QStringLiteral("QKDolap"), QStringLiteral("SELECT DOLAPID FROM KITAP WHERE DOLAPID=:DOLAPID"));
-    QKPara = command(QStringLiteral("QKPara"), QStringLiteral("SELECT PARAID FROM KITAP WHERE PARAID=:PARAID"));
-    QKSinif = command(QStringLiteral("QKSinif"), QStringLiteral("SELECT SINIFID FROM UYELER WHERE SINIFID=:SINIFID"));
-    QKUnvan = command(QStringLiteral("QKUnvan"), QStringLiteral("SELECT UNVAN_ID FROM UYELER  WHERE UNVAN_ID=:UNVANID"));
+    // The reference windows give these their text (catalogue/ReferenceQueries) before each run.
+    QKATBUL = command(QStringLiteral("QKATBUL"), QString());
+    QKatSil = command(QStringLiteral("QKatSil"), QString(), true);
+    QKKategori = command(QStringLiteral("QKKategori"), QString());
+    QKDolap = command(QStringLiteral("QKDolap"), QString());
+    QKPara = command(QStringLiteral("QKPara"), QString());
+    QKSinif = command(QStringLiteral("QKSinif"), QString());
+    QKUnvan = command(QStringLiteral("QKUnvan"), QString());
     QKKOduncmu = command(QStringLiteral("QKKOduncmu"), QStringLiteral("SELECT KITAPID FROM ODUNC WHERE KITAPID=:KITAPID"));
     DELTempB = command(QStringLiteral("DELTempB"), QStringLiteral("DELETE FROM TempB;"), true);
     QKUOdunc = command(QStringLiteral("QKUOdunc"), QStringLiteral("SELECT UYEID FROM ODUNC WHERE UYEID=:UYEID AND GELDIMI=0"));

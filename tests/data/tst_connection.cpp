@@ -25,21 +25,7 @@ class TestConnection : public QObject {
     static QString lostSentence() { return QStringLiteral("Sunucu ile bağlantı koptu."); }
 
     // Counts rows through an attachment of its own.
-    static int count(const QString &database, const QString &sql)
-    {
-        fb::Attachment att;
-        att.attach(database, TDM::params());
-        fb::Transaction tr(att);
-        tr.start();
-        fb::Statement s(tr);
-        s.prepare(sql);
-        s.execute();
-        const int n = s.outputs().value(0).toInt();
-        s.unprepare();
-        tr.commit();
-        att.detach();
-        return n;
-    }
+    static int count(const QString &database, const QString &sql) { return scalarElsewhere(database, sql).toInt(); }
 
     // A data module of its own on another root; the test's DM comes back afterwards.
     struct OtherRoot {

@@ -94,36 +94,8 @@ class TestOutage : public QObject {
         QVERIFY(ok);
     }
 
-    void otherWorkstation(const QString &sql)
-    {
-        fb::Attachment att;
-        att.attach(direct, TDM::params());
-        fb::Transaction tr(att);
-        tr.start();
-        {
-            fb::Statement s(tr);
-            s.prepare(sql);
-            s.execute();
-        }
-        tr.commit();
-        att.detach();
-    }
-
-    int count(const QString &sql)
-    {
-        fb::Attachment att;
-        att.attach(direct, TDM::params());
-        fb::Transaction tr(att);
-        tr.start();
-        fb::Statement s(tr);
-        s.prepare(sql);
-        s.execute();
-        const int n = s.outputs().value(0).toInt();
-        s.unprepare();
-        tr.commit();
-        att.detach();
-        return n;
-    }
+    void otherWorkstation(const QString &sql) { execElsewhere(direct, sql); }
+    int count(const QString &sql) { return scalarElsewhere(direct, sql).toInt(); }
 
     // What an operator's action does with an error: the application's handler.
     static bool action(const std::function<void()> &f)

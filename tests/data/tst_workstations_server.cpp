@@ -79,19 +79,7 @@ private slots:
 static int workstation(const QString &database, const QString &sql)
 {
     try {
-        fb::ConnectParams p;
-        p.password = QStringLiteral("quietbank");
-        fb::Attachment att;
-        att.attach(database, p);
-        fb::Transaction tr(att);
-        tr.start();
-        {
-            fb::Statement s(tr);
-            s.prepare(sql);
-            s.execute();
-        }
-        tr.commit();
-        att.detach();
+        execElsewhere(database, sql);
         return 0;
     } catch (const std::exception &e) {
         fprintf(stderr, "%s\n", e.what());

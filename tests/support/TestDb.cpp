@@ -2,6 +2,7 @@
 #include "app/Areas.h"
 #include "common/Text.h"
 #include "fb/Error.h"
+#include "fb/Statement.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QtTest>
@@ -14,6 +15,29 @@ void ensureLockFolder()
     if (!lock.isEmpty())
         QDir().mkpath(QFileInfo(lock).absolutePath());
 }
+
+static QVariant runElsewhere(const QString &database, const QString &sql)
+{
+    fb::Attachment att;
+    att.attach(database, TDM::params());
+    QVariant first;
+    {
+        fb::Transaction tr(att);
+        tr.start();
+        {
+            fb::Statement s(tr);
+            s.prepare(sql);
+            s.execute();
+            first = s.outputs().value(0);
+        }
+        tr.commit();
+    }
+    att.detach();
+    return first;
+}
+
+QVariant scalarElsewhere(const QString &database, const QString &sql) { return runElsewhere(database, sql); }
+void execElsewhere(const QString &database, const QString &sql) { runElsewhere(database, sql); }
 
 TestDb::TestDb()
 {

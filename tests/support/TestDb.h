@@ -9,6 +9,11 @@
 // Creates the parent of $FIREBIRD_LOCK; call before the first Firebird call.
 void ensureLockFolder();
 
+// Statements through an attachment of their own, committed at once, as another
+// workstation runs them (database: a path or host[/port]:path).
+QVariant scalarElsewhere(const QString &database, const QString &sql);
+void execElsewhere(const QString &database, const QString &sql);
+
 class TestDb {
 public:
     TestDb();

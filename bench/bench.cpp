@@ -1,7 +1,7 @@
 // Times the program's own paths (the data module and the windows' queries) against the
 // same statements through the raw engine: a minimal loop over the Firebird API, and
 // isql-fb with its output thrown away. Prints medians; asserts nothing.
-#include "circulation/DeskQueries.h"
+#include "catalogue/BookQueries.h"
 #include "circulation/Lending.h"
 #include "members/MemberQueries.h"
 #include "common/Cp1254.h"
@@ -340,9 +340,9 @@ int main(int argc, char **argv)
             {"member search by number", [&](int i) { return kMemberSearch + " AND U.OGRENCINO='" + numbers[i % numbers.size()] + "'"; }, true},
             {"member search by name prefix", [&](int i) { return kMemberSearch + " AND (upper(U.AD collate PXW_TURK) LIKE '" + names[i % names.size()] + "%')"; }, true},
             {"barcode scan (desk, parameter)", [&](int i) { return kBookSearch + " AND K.BARKODNO='" + barcodes[i % barcodes.size()] + "' ORDER BY BARKODNO"; }, false,
-             [&](int i) { return circulation::queries::bookSearch(0, barcodes[i % barcodes.size()]); }, "book search by barcode"},
+             [&](int i) { return bookq::findBooks(bookq::Finder::LoanDesk, bookq::Barcode, barcodes[i % barcodes.size()]); }, "book search by barcode"},
             {"title prefix (desk, parameter)", [&](int i) { return kBookSearch + " AND (upper(K.KITAPADI collate PXW_TURK) LIKE '" + titles[i % titles.size()] + "%') order by KITAPADI"; }, false,
-             [&](int i) { return circulation::queries::bookSearch(1, titles[i % titles.size()]); }, "book search by title prefix"},
+             [&](int i) { return bookq::findBooks(bookq::Finder::LoanDesk, bookq::Title, titles[i % titles.size()]); }, "book search by title prefix"},
             {"member scan (desk, parameter)", [&](int i) { return kMemberSearch + " AND U.OGRENCINO='" + numbers[i % numbers.size()] + "'"; }, true,
              [&](int i) { return members::queries::memberSearch(0, numbers[i % numbers.size()]); }, "member search by number"},
             {"name prefix (desk, parameter)", [&](int i) { return kMemberSearch + " AND (upper(U.AD collate PXW_TURK) LIKE '" + names[i % names.size()] + "%')"; }, true,

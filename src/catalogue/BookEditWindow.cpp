@@ -8,7 +8,6 @@
 #include "shell/WindowRule.h"
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QRadioButton>
 
 namespace {
@@ -22,13 +21,16 @@ const char *const kLabelFields[] = {"BARKODNO", "KITAPADI", "YAYINEVI", "YAZAR",
                                     "BASIMTRH", "FIYAT",    "KITAP_ID", "DOLAPID",  "PARAID",     "KATEGORIID",
                                     "STOKSAY"};
 
-QList<widgets::GridColumn> columns(const QStringList &shown, const QList<int> &widths, const QStringList &hidden)
+// The found books and the labels show the same fields, titled by their names.
+QList<widgets::GridColumn> columns(const QList<int> &widths, std::initializer_list<const char *> hiddenFields)
 {
+    static const char *const shown[] = {"BARKODNO", "KITAPADI", "YAYINEVI", "YAZAR",    "YAZAR2",   "YAZAR3", "BASKI",
+                                        "CILT",     "DEMIRBASNO", "ISBN",   "KONUSU", "SAYFASAY", "BASIMTRH", "FIYAT"};
     QList<widgets::GridColumn> out;
-    for (int i = 0; i < shown.size(); ++i)
-        out << widgets::GridColumn{shown[i], shown[i], widths.value(i, 120)};
-    for (const QString &h : hidden)
-        out << widgets::GridColumn{h, h, 0, Qt::AlignLeft | Qt::AlignVCenter, false};
+    for (int i = 0; i < int(std::size(shown)); ++i)
+        out << widgets::col(shown[i], QString::fromLatin1(shown[i]), widths.value(i, 120));
+    for (const char *h : hiddenFields)
+        out << widgets::hidden(h);
     return out;
 }
 }
@@ -62,16 +64,10 @@ BookEditWindow::BookEditWindow(QWidget *parent) : QWidget(parent)
     m_shelfIds->setObjectName(QStringLiteral("CBDOLAP"));
     m_shelfIds->hide();
 
-    m_found->setDataset(DM->QKitapp,
-                        columns({"BARKODNO", "KITAPADI", "YAYINEVI", "YAZAR", "YAZAR2", "YAZAR3", "BASKI", "CILT",
-                                 "DEMIRBASNO", "ISBN", "KONUSU", "SAYFASAY", "BASIMTRH", "FIYAT"},
-                                {120, 200, 120, 124, 120, 120, 53, 60, 120, 120, 120, 80, 90, 90},
-                                {"PARAID", "DOLAPID", "KITAP_ID", "KATEGORIID", "STOKSAY"}));
-    m_labels->setDataset(DM->TTempB,
-                         columns({"BARKODNO", "KITAPADI", "YAYINEVI", "YAZAR", "YAZAR2", "YAZAR3", "BASKI", "CILT",
-                                  "DEMIRBASNO", "ISBN", "KONUSU", "SAYFASAY", "BASIMTRH", "FIYAT"},
-                                 {120, 146, 120, 124, 120, 120, 53, 60, 120, 120, 120, 120, 120, 120},
-                                 {"SEC", "STOKSAY", "PARAID", "TEMPB_ID", "KITAP_ID", "KATEGORIID", "DOLAPID"}));
+    m_found->setDataset(DM->QKitapp, columns({120, 200, 120, 124, 120, 120, 53, 60, 120, 120, 120, 80, 90, 90},
+                                             {"PARAID", "DOLAPID", "KITAP_ID", "KATEGORIID", "STOKSAY"}));
+    m_labels->setDataset(DM->TTempB, columns({120, 146, 120, 124, 120, 120, 53, 60, 120, 120, 120, 120, 120, 120},
+                                             {"SEC", "STOKSAY", "PARAID", "TEMPB_ID", "KITAP_ID", "KATEGORIID", "DOLAPID"}));
 
     connect(m_criterionButtons, &QButtonGroup::idClicked, this, &BookEditWindow::criterionChosen);
     connect(m_choices, &QComboBox::currentIndexChanged, this, &BookEditWindow::choiceChanged);
@@ -92,10 +88,7 @@ BookEditWindow::BookEditWindow(QWidget *parent) : QWidget(parent)
 
 void BookEditWindow::FormShow()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->showMaximized();
-    else
-        showMaximized();
+    maximiseInFrame(this);
     if (!DM->TTempB->isActive())
         DM->TTempB->open();
     m_searchText->setFocus();

@@ -12,7 +12,6 @@
 #include "shell/WindowRule.h"
 #include <QApplication>
 #include <QHash>
-#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 BookListWindow::BookListWindow(QWidget *parent) : QWidget(parent)
@@ -28,30 +27,27 @@ BookListWindow::BookListWindow(QWidget *parent) : QWidget(parent)
     QFont bold = m_books->font();
     bold.setBold(true);
     m_books->setFont(bold);
+    using widgets::col, widgets::hidden;
     const auto centred = Qt::AlignCenter;
-    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-    const auto hidden = [left](const char *f, const QString &title = QString()) {
-        return widgets::GridColumn{QString::fromLatin1(f), title, 0, left, false};
-    };
     m_books->setDataset(DM->TKitap, {hidden("KITAP_ID"), hidden("DOLAPID"), hidden("KATEGORIID"),
-                                     {QStringLiteral("BARKODNO"), QStringLiteral("Barkod No"), 120, centred},
-                                     {QStringLiteral("KITAPADI"), QStringLiteral("Kitap Adı"), 151},
-                                     {QStringLiteral("CILT"), QStringLiteral("Cilt"), 48, centred},
-                                     {QStringLiteral("DEMIRBASNO"), QStringLiteral("DemirbaşNo"), 120, centred},
-                                     {QStringLiteral("YAYINEVI"), QStringLiteral("Yayınevi"), 120},
-                                     {QStringLiteral("YAZAR"), QStringLiteral("Yazar(1)"), 140},
-                                     {QStringLiteral("YAZAR2"), QStringLiteral("Yazar(2)"), 120},
-                                     {QStringLiteral("YAZAR3"), QStringLiteral("Yazar(3)"), 139},
-                                     {QStringLiteral("DOLAPADI"), QStringLiteral("Dolap Adı"), 120},
-                                     {QStringLiteral("KATEGORI"), QStringLiteral("Kategori"), 120},
-                                     {QStringLiteral("ISBN"), QStringLiteral("ISBN No"), 120},
-                                     {QStringLiteral("BASIMTRH"), QStringLiteral("Basım Tarihi"), 120},
-                                     {QStringLiteral("BASKI"), QStringLiteral("Baskısı"), 50, centred},
-                                     {QStringLiteral("SAYFASAY"), QStringLiteral("Sayfa Sayısı"), 120},
-                                     hidden("KONUSU", QStringLiteral("Kitabın Konusu")),
-                                     {QStringLiteral("STOKSAY"), QStringLiteral("Stok Sayısı"), 120},
-                                     {QStringLiteral("FIYAT"), QStringLiteral("Fiyat"), 120},
-                                     {QStringLiteral("PARA_KISA"), QStringLiteral("P.Birim"), 120}});
+                                     col("BARKODNO", QStringLiteral("Barkod No"), 120, centred),
+                                     col("KITAPADI", QStringLiteral("Kitap Adı"), 151),
+                                     col("CILT", QStringLiteral("Cilt"), 48, centred),
+                                     col("DEMIRBASNO", QStringLiteral("DemirbaşNo"), 120, centred),
+                                     col("YAYINEVI", QStringLiteral("Yayınevi"), 120),
+                                     col("YAZAR", QStringLiteral("Yazar(1)"), 140),
+                                     col("YAZAR2", QStringLiteral("Yazar(2)"), 120),
+                                     col("YAZAR3", QStringLiteral("Yazar(3)"), 139),
+                                     col("DOLAPADI", QStringLiteral("Dolap Adı"), 120),
+                                     col("KATEGORI", QStringLiteral("Kategori"), 120),
+                                     col("ISBN", QStringLiteral("ISBN No"), 120),
+                                     col("BASIMTRH", QStringLiteral("Basım Tarihi"), 120),
+                                     col("BASKI", QStringLiteral("Baskısı"), 50, centred),
+                                     col("SAYFASAY", QStringLiteral("Sayfa Sayısı"), 120),
+                                     hidden("KONUSU"),
+                                     col("STOKSAY", QStringLiteral("Stok Sayısı"), 120),
+                                     col("FIYAT", QStringLiteral("Fiyat"), 120),
+                                     col("PARA_KISA", QStringLiteral("P.Birim"), 120)});
     lay->addWidget(m_books, 1);
 
     m_add = refwin::barButton(this, QStringLiteral("spEkle"), QStringLiteral("Ekle"), QStringLiteral("ic_ekle"), QStringLiteral("Kitap Ekle (F2)"));
@@ -91,10 +87,7 @@ BookListWindow::BookListWindow(QWidget *parent) : QWidget(parent)
 
 void BookListWindow::FormShow()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->showMaximized();
-    else
-        showMaximized();
+    maximiseInFrame(this);
     // Preset to the clicked field: the list opens by title ascending, the next click descends.
     sortMemory1().direction = QStringLiteral("DESC");
     sortMemory1().field = QStringLiteral("KITAPADI");

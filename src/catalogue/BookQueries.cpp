@@ -15,16 +15,16 @@ QString upper(const QString &s) { return notNull(TurkishUpper(s)); }
 // The inventory number is upper-cased by the locale's rules, not the Turkish table alone.
 QString localeUpper(const QString &s) { return notNull(QLocale(QLocale::Turkish).toUpper(s)); }
 
-// A prefix match on an upper-cased column, with the text as a quoted literal: the engine
-// uses the column's expression index only for a literal pattern (`LIKE :T || '%'` reads
-// every book). % and _ in the text keep their LIKE meaning, as they always had.
-QString prefix(const QString &column, const QString &upperText)
-{
-    return QStringLiteral("(upper(%1 collate PXW_TURK) LIKE '%2%')").arg(column, SqlEscape(upperText));
-}
+// A prefix match on an upper-cased column with the text as :T (and its fixed part as
+// :P, which keeps the column's expression index in use). % and _ in the text keep their
+// LIKE meaning, as they always had.
+QString prefix(const QString &column) { return data::prefixLike(QStringLiteral("upper(%1 collate PXW_TURK)").arg(column)); }
 
-// The same with the text as a parameter, where no index could serve anyway.
-QString prefixParam(const QString &column) { return QStringLiteral("(upper(%1 collate PXW_TURK) LIKE :T || '%')").arg(column); }
+void bindPrefix(data::SqlText &s, const QString &upperText)
+{
+    s.bind(QStringLiteral("P"), notNull(data::likeFixedPart(upperText)));
+    s.bind(QStringLiteral("T"), upperText);
+}
 
 QString anywhere(const QString &column) { return QStringLiteral("(upper(%1 collate PXW_TURK) LIKE '%' || :T || '%')").arg(column); }
 
@@ -34,7 +34,9 @@ QString bookListBase() { return data::bookListSelect(); }
 
 data::SqlText similarTitles(const QString &typed)
 {
-    return {QStringLiteral("SELECT * FROM KITAP WHERE ") + prefix(QStringLiteral("KITAPADI"), upper(typed)), {}};
+    data::SqlText s{QStringLiteral("SELECT * FROM KITAP WHERE ") + prefix(QStringLiteral("KITAPADI")), {}};
+    bindPrefix(s, upper(typed));
+    return s;
 }
 
 data::SqlText findBooks(Finder finder, int criterion, const QString &text, const QVariant &choice)
@@ -53,29 +55,31 @@ data::SqlText findBooks(Finder finder, int criterion, const QString &text, const
         s.bind(T, notNull(text));
         break;
     case Title:
-        s.sql += prefix(k + QStringLiteral("KITAPADI"), upper(text)) + QStringLiteral(" ORDER BY ") + k + QStringLiteral("KITAPADI");
+        s.sql += prefix(k + QStringLiteral("KITAPADI")) + QStringLiteral(" ORDER BY ") + k + QStringLiteral("KITAPADI");
+        bindPrefix(s, upper(text));
         break;
     case Author:
-        if (desk) {
-            // The desk finds the second and third author anywhere in the name; such an
-            // OR reads every book whatever the form, so the text is a parameter.
-            s.sql += u'(' + prefixParam(k + QStringLiteral("YAZAR")) + QStringLiteral(" OR ") + anywhere(k + QStringLiteral("YAZAR2"))
+        // The desk finds the second and third author anywhere in the name (such an OR
+        // reads every book); the edit window finds each author by its beginning.
+        if (desk)
+            s.sql += u'(' + prefix(k + QStringLiteral("YAZAR")) + QStringLiteral(" OR ") + anywhere(k + QStringLiteral("YAZAR2"))
                    + QStringLiteral(" OR ") + anywhere(k + QStringLiteral("YAZAR3")) + u')';
-            s.bind(T, upper(text));
-        } else {
-            s.sql += u'(' + prefix(QStringLiteral("YAZAR"), upper(text)) + QStringLiteral(" OR ") + prefix(QStringLiteral("YAZAR2"), upper(text))
-                   + QStringLiteral(" OR ") + prefix(QStringLiteral("YAZAR3"), upper(text)) + u')';
-        }
+        else
+            s.sql += u'(' + prefix(QStringLiteral("YAZAR")) + QStringLiteral(" OR ") + prefix(QStringLiteral("YAZAR2"))
+                   + QStringLiteral(" OR ") + prefix(QStringLiteral("YAZAR3")) + u')';
+        bindPrefix(s, upper(text));
         break;
     case Publisher:
-        s.sql += prefix(k + QStringLiteral("YAYINEVI"), upper(text)) + QStringLiteral(" ORDER BY ") + k + QStringLiteral("YAYINEVI");
+        s.sql += prefix(k + QStringLiteral("YAYINEVI")) + QStringLiteral(" ORDER BY ") + k + QStringLiteral("YAYINEVI");
+        bindPrefix(s, upper(text));
         break;
     case InventoryNo:
         s.sql += QStringLiteral("UPPER(") + k + QStringLiteral("DEMIRBASNO collate PXW_TURK) = :T");
         s.bind(T, localeUpper(text));
         break;
     case Isbn:
-        s.sql += prefix(k + QStringLiteral("ISBN"), upper(text));
+        s.sql += prefix(k + QStringLiteral("ISBN"));
+        bindPrefix(s, upper(text));
         break;
     case Keyword:
         s.sql += anywhere(k + QStringLiteral("KONUSU"));

@@ -5,10 +5,9 @@
 
 // The statements of the book windows (entry, list, edit, shared barcodes) and of the
 // loan desk's book finder. No widgets: each takes the operator's input and returns the
-// statement with the input as parameters (the text stays the same from one search to
-// the next), except the prefix searches that an index serves, whose pattern the engine
-// must see as a literal: there the text is quoted safely. A quote is always searched
-// for, never run.
+// statement with the input as parameters, so the text stays the same from one search to
+// the next and a quote is searched for, never run. Prefix searches carry a STARTING
+// WITH part as well (data::prefixLike), which keeps the column's index in use.
 namespace bookq {
 
 // The search criteria, in the order of the radio groups of the edit window and the desk.

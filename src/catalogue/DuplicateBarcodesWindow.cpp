@@ -2,7 +2,7 @@
 #include "BookQueries.h"
 #include "ReferenceCommon.h"
 #include "data/TDM.h"
-#include <QMdiSubWindow>
+#include "shell/WindowRule.h"
 #include <QVBoxLayout>
 
 DuplicateBarcodesWindow::DuplicateBarcodesWindow(QWidget *parent) : QWidget(parent)
@@ -14,16 +14,17 @@ DuplicateBarcodesWindow::DuplicateBarcodesWindow(QWidget *parent) : QWidget(pare
     lay->setSpacing(0);
     m_list = new widgets::DBGrid(this);
     m_list->setObjectName(QStringLiteral("DBGrid1"));
-    m_list->setDataset(DM->QAyBarkod, {{QStringLiteral("BARKODNO"), QStringLiteral("Barkod Numarası"), 120, Qt::AlignCenter},
-                                        {QStringLiteral("KITAPADI"), QStringLiteral("Kitap Adı"), 220},
-                                        {QStringLiteral("CILT"), QStringLiteral("Cilt No"), 55},
-                                        {QStringLiteral("DEMIRBASNO"), QStringLiteral("Demirbaş No"), 100},
-                                        {QStringLiteral("YAZAR"), QStringLiteral("Yazar (1)"), 130},
-                                        {QStringLiteral("YAZAR2"), QStringLiteral("Yazar (2)"), 110},
-                                        {QStringLiteral("YAZAR3"), QStringLiteral("Yazar (3)"), 110},
-                                        {QStringLiteral("YAYINEVI"), QStringLiteral("Yayınevi"), 120},
-                                        {QStringLiteral("SAYFASAY"), QStringLiteral("Sayfa Sayısı"), 80},
-                                        {QStringLiteral("ISBN"), QStringLiteral("ISBN Numarası"), 120}});
+    using widgets::col;
+    m_list->setDataset(DM->QAyBarkod, {col("BARKODNO", QStringLiteral("Barkod Numarası"), 120, Qt::AlignCenter),
+                                        col("KITAPADI", QStringLiteral("Kitap Adı"), 220),
+                                        col("CILT", QStringLiteral("Cilt No"), 55),
+                                        col("DEMIRBASNO", QStringLiteral("Demirbaş No"), 100),
+                                        col("YAZAR", QStringLiteral("Yazar (1)"), 130),
+                                        col("YAZAR2", QStringLiteral("Yazar (2)"), 110),
+                                        col("YAZAR3", QStringLiteral("Yazar (3)"), 110),
+                                        col("YAYINEVI", QStringLiteral("Yayınevi"), 120),
+                                        col("SAYFASAY", QStringLiteral("Sayfa Sayısı"), 80),
+                                        col("ISBN", QStringLiteral("ISBN Numarası"), 120)});
     lay->addWidget(m_list, 1);
     m_buttonPanel = new QWidget(this);
     m_buttonPanel->setObjectName(QStringLiteral("Panel1"));
@@ -38,10 +39,7 @@ DuplicateBarcodesWindow::DuplicateBarcodesWindow(QWidget *parent) : QWidget(pare
 
 void DuplicateBarcodesWindow::FormShow()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->showMaximized();
-    else
-        showMaximized();
+    maximiseInFrame(this);
     // The list as the books are now; it is not refreshed while open.
     data::Dataset *q = DM->QAyBarkod;
     data::apply(bookq::duplicateBarcodes(), q);

@@ -4,10 +4,6 @@
 namespace circulation::queries {
 
 namespace {
-const QString kBookBase = QStringLiteral(
-    "SELECT  K.KITAP_ID, KA.KOD, K.BARKODNO, K.DEMIRBASNO, K.KITAPADI, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, D.DOLAPADI, KA.KATEGORI, K.FIYAT, P.PARA_KISA, K.SAYFASAY, K.CILT, K.BASKI, K.BASIMTRH, K.KONUSU, K.KATEGORIID "
-    " FROM KITAP K, DOLAP D, PARA P, KATEGORI KA WHERE (K.KATEGORIID=KA.KATEGORIID) AND (K.DOLAPID=D.DOLAPID) AND  (K.PARAID=P.PARA_ID)");
-
 const QString kOpenLoanJoin = QStringLiteral(
     " O.UYEID, O.BARKODNO, O.GELISTAR, O.ALISTAR, O.GELDIMI, O.KULLANICIID, O.ODUNCID from ODUNC O, KITAP K, UYELER U, KULLANICI KU "
     " WHERE O.UYEID=U.UYEID AND O.KITAPID=K.KITAP_ID AND KU.KULLANICIID=O.KULLANICIID AND O.GELDIMI=0 ");
@@ -20,35 +16,10 @@ const QString kDueColumns = QStringLiteral(
 data::SqlText withText(QString sql, const QString &text)
 {
     data::SqlText q{std::move(sql), {}};
-    if (q.sql.contains(QLatin1String("STARTING WITH :P")))
-        q.bind(QStringLiteral("P"), data::likeFixedPart(text));
     if (q.sql.contains(QLatin1String(":T")))
         q.bind(QStringLiteral("T"), text);
     return q;
 }
-}
-
-data::SqlText bookSearch(int item, const QString &text, const QString &choice)
-{
-    const QString u = TurkishUpper(text);
-    QString cond;
-    switch (item) {
-    case 0: return withText(kBookBase + QStringLiteral(" AND K.BARKODNO=:T ORDER BY BARKODNO"), text);
-    case 1: cond = QStringLiteral(" AND ") + data::prefixLike(QStringLiteral("upper(K.KITAPADI collate PXW_TURK)")) + QStringLiteral(" order by KITAPADI"); break;
-    case 2:
-        // the OR with the contains searches reads every book whatever the first part
-        cond = QStringLiteral(" AND ((upper(K.YAZAR collate PXW_TURK) LIKE :T || '%') OR (upper(K.YAZAR2 collate PXW_TURK) LIKE '%' || :T || '%')"
-                              " OR (upper(K.YAZAR3 collate PXW_TURK) LIKE '%' || :T || '%'))");
-        break;
-    case 3: cond = QStringLiteral(" AND ") + data::prefixLike(QStringLiteral("upper(K.YAYINEVI collate PXW_TURK)")) + QStringLiteral(" ORDER BY YAYINEVI"); break;
-    case 4: cond = QStringLiteral(" AND UPPER(K.DEMIRBASNO collate PXW_TURK) =:T"); break;
-    case 5: cond = QStringLiteral(" AND ") + data::prefixLike(QStringLiteral("upper(K.ISBN collate PXW_TURK)")); break;
-    case 6: cond = QStringLiteral(" AND (upper(K.KONUSU collate PXW_TURK) LIKE '%' || :T || '%')"); break;
-    case 7: return withText(kBookBase + QStringLiteral(" AND UPPER(KA.KATEGORI collate PXW_TURK) =:T"), TurkishUpper(choice));
-    case 8: return withText(kBookBase + QStringLiteral(" AND UPPER(D.DOLAPADI collate PXW_TURK) =:T"), TurkishUpper(choice));
-    default: return {kBookBase, {}};
-    }
-    return withText(kBookBase + cond, u);
 }
 
 data::SqlText returnByCopy(int item, const QString &text)

@@ -9,11 +9,6 @@
 // the search item, so a scan reuses the statement prepared for the previous scan.
 namespace circulation::queries {
 
-// Book finder of the lend page; item as in its radio group (0 barcode … 8 shelf), choice
-// the category or shelf name picked from the list (items 7 and 8).
-// The catalogue's book search builds the same statement; the two meet in one builder there.
-data::SqlText bookSearch(int item, const QString &text, const QString &choice = QString());
-
 // Open loans found by the copy (item 0 barcode … 5 ISBN) or by the member (item 0 number
 // … 4 member barcode), for the two return pages.
 data::SqlText returnByCopy(int item, const QString &text);

@@ -1,5 +1,6 @@
 #include "LoanDesk.h"
 #include "DeskQueries.h"
+#include "catalogue/BookQueries.h"
 #include "Lending.h"
 #include "Returns.h"
 #include "widgets/Application.h"
@@ -489,8 +490,8 @@ void LoanDesk::bookCriterionChosen()
 
 void LoanDesk::findBook()
 {
-    search(DM->QKitap, circulation::queries::bookSearch(m_bookFinder.items->checkedId(), m_bookFinder.text->text(),
-                                                        m_bookChoice->currentText()));
+    search(DM->QKitap, bookq::findBooks(bookq::Finder::LoanDesk, m_bookFinder.items->checkedId(), m_bookFinder.text->text(),
+                                        m_bookChoice->currentText()));
 }
 
 void LoanDesk::memberCriterionChosen()

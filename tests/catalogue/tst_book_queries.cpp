@@ -20,12 +20,19 @@ class TestBookQueries : public QObject {
         return out.join(u'|');
     }
 
+    // A prefix search as the engine sees it: STARTING WITH for the index, LIKE for % and _.
+    static QString prefix(const QString &expr)
+    {
+        const QString u = "upper(" + expr + " collate PXW_TURK)";
+        return '(' + u + " STARTING WITH :P AND " + u + " LIKE :T || '%')";
+    }
+
 private slots:
     void cleanupTestCase() { delete db; }
 
-    // The condition each criterion adds, and the parameters. The prefix searches that an
-    // index serves carry the text as a quoted literal (quotes doubled); every other text
-    // is a parameter, and the statement is the same whatever was typed.
+    // The condition each criterion adds, and the parameters. Every text is a parameter
+    // (quotes stay as typed), so the statement is the same whatever was typed; a prefix
+    // search's :P is the text up to its first % or _.
     void findBooks_data()
     {
         QTest::addColumn<Finder>("finder");
@@ -37,26 +44,29 @@ private slots:
         const Finder e = Finder::EditWindow, d = Finder::LoanDesk;
         QTest::newRow("barcode as typed") << e << int(bookq::Barcode) << "869'1 x" << QVariant()
                                           << "BARKODNO = :T ORDER BY BARKODNO" << "T=869'1 x";
-        QTest::newRow("title, Turkish upper case") << e << int(bookq::Title) << "ayşe'nin %_" << QVariant()
-                                                   << "(upper(KITAPADI collate PXW_TURK) LIKE 'AYŞE''NİN %_%') ORDER BY KITAPADI" << "";
+        QTest::newRow("title, Turkish upper case") << e << int(bookq::Title) << "ayşe'nin kitabı" << QVariant()
+                                                   << prefix("KITAPADI") + " ORDER BY KITAPADI" << "P=AYŞE'NİN KİTABI|T=AYŞE'NİN KİTABI";
+        QTest::newRow("title, % then _") << e << int(bookq::Title) << "ayşe'nin %_" << QVariant()
+                                         << prefix("KITAPADI") + " ORDER BY KITAPADI" << "P=AYŞE'NİN |T=AYŞE'NİN %_";
+        QTest::newRow("title, _ first") << d << int(bookq::Title) << "_a" << QVariant()
+                                        << prefix("K.KITAPADI") + " ORDER BY K.KITAPADI" << "P=|T=_A";
         QTest::newRow("empty title matches all") << e << int(bookq::Title) << QString() << QVariant()
-                                                 << "(upper(KITAPADI collate PXW_TURK) LIKE '%') ORDER BY KITAPADI" << "";
+                                                 << prefix("KITAPADI") + " ORDER BY KITAPADI" << "P=|T=";
         QTest::newRow("desk title") << d << int(bookq::Title) << "o'" << QVariant()
-                                    << "(upper(K.KITAPADI collate PXW_TURK) LIKE 'O''%') ORDER BY K.KITAPADI" << "";
+                                    << prefix("K.KITAPADI") + " ORDER BY K.KITAPADI" << "P=O'|T=O'";
         QTest::newRow("authors, all prefixes") << e << int(bookq::Author) << "ali'" << QVariant()
-                                               << "((upper(YAZAR collate PXW_TURK) LIKE 'ALİ''%') OR (upper(YAZAR2 collate PXW_TURK) LIKE 'ALİ''%') "
-                                                  "OR (upper(YAZAR3 collate PXW_TURK) LIKE 'ALİ''%'))"
-                                               << "";
+                                               << '(' + prefix("YAZAR") + " OR " + prefix("YAZAR2") + " OR " + prefix("YAZAR3") + ')'
+                                               << "P=ALİ'|T=ALİ'";
         QTest::newRow("desk authors, 2 and 3 anywhere")
             << d << int(bookq::Author) << "ali'" << QVariant()
-            << "((upper(K.YAZAR collate PXW_TURK) LIKE :T || '%') OR (upper(K.YAZAR2 collate PXW_TURK) LIKE '%' || :T || '%') "
+            << '(' + prefix("K.YAZAR") + " OR (upper(K.YAZAR2 collate PXW_TURK) LIKE '%' || :T || '%') "
                "OR (upper(K.YAZAR3 collate PXW_TURK) LIKE '%' || :T || '%'))"
-            << "T=ALİ'";
+            << "P=ALİ'|T=ALİ'";
         QTest::newRow("publisher") << d << int(bookq::Publisher) << "iş" << QVariant()
-                                   << "(upper(K.YAYINEVI collate PXW_TURK) LIKE 'İŞ%') ORDER BY K.YAYINEVI" << "";
+                                   << prefix("K.YAYINEVI") + " ORDER BY K.YAYINEVI" << "P=İŞ|T=İŞ";
         QTest::newRow("inventory number whole") << e << int(bookq::InventoryNo) << "db-2'" << QVariant()
                                                 << "UPPER(DEMIRBASNO collate PXW_TURK) = :T" << "T=DB-2'";
-        QTest::newRow("isbn") << e << int(bookq::Isbn) << "975-x" << QVariant() << "(upper(ISBN collate PXW_TURK) LIKE '975-X%')" << "";
+        QTest::newRow("isbn") << e << int(bookq::Isbn) << "975-x" << QVariant() << prefix("ISBN") << "P=975-X|T=975-X";
         QTest::newRow("keyword anywhere") << e << int(bookq::Keyword) << "50%_'" << QVariant()
                                           << "(upper(KONUSU collate PXW_TURK) LIKE '%' || :T || '%')" << "T=50%_'";
         QTest::newRow("empty keyword is not null") << e << int(bookq::Keyword) << QString() << QVariant()
@@ -80,22 +90,21 @@ private slots:
         QVERIFY2(s.sql.endsWith(condition), qPrintable(s.sql));
         QVERIFY(s.sql.contains(finder == Finder::LoanDesk ? "FROM KITAP K, DOLAP D, PARA P, KATEGORI KA WHERE" : "FROM KITAP WHERE"));
         QCOMPARE(this->params(s), params);
-        if (!s.params.isEmpty()) {
-            // a parameter's statement is the same for every text, so it is prepared once
-            QCOMPARE(bookq::findBooks(finder, criterion, "other", 1).sql, s.sql);
-            // a null text goes as the empty text: `NULL || '%'` would match nothing
-            for (const auto &[name, value] : s.params)
-                QVERIFY(!value.isNull() && !(value.typeId() == QMetaType::QString && value.toString().isNull()));
-        }
+        // the statement is the same for every text, so it is prepared once
+        QCOMPARE(bookq::findBooks(finder, criterion, "other", 1).sql, s.sql);
+        // a null text goes as the empty text: `NULL || '%'` would match nothing
+        for (const auto &[name, value] : s.params)
+            QVERIFY(!value.isNull() && !(value.typeId() == QMetaType::QString && value.toString().isNull()));
     }
 
     void unknownCriterion() { QCOMPARE(bookq::findBooks(Finder::EditWindow, 9, "x"), data::SqlText()); }
 
     void otherStatements()
     {
-        const data::SqlText similar = bookq::similarTitles("ayşe'");
-        QCOMPARE(similar.sql, QString("SELECT * FROM KITAP WHERE (upper(KITAPADI collate PXW_TURK) LIKE 'AYŞE''%')"));
-        QVERIFY(similar.params.isEmpty());
+        const data::SqlText similar = bookq::similarTitles("ayşe'%");
+        QCOMPARE(similar.sql, "SELECT * FROM KITAP WHERE " + prefix("KITAPADI"));
+        QCOMPARE(params(similar), QString("P=AYŞE'|T=AYŞE'%"));
+        QCOMPARE(bookq::similarTitles(QString()).param("P").toString().isNull(), false);
         // the book list and the data module share one statement
         QCOMPARE(bookq::bookListBase(), data::bookListSelect());
         QVERIFY(bookq::duplicateBarcodes().params.isEmpty());
@@ -118,12 +127,19 @@ private slots:
         QTest::newRow("underscore is one character") << e << int(bookq::Title) << "a_" << QVariant()
                                                      << QStringList{"A_B", "Ayşe'nin Kitabı"};
         QTest::newRow("percent") << d << int(bookq::Title) << "yüzde 100%" << QVariant() << QStringList{"Yüzde 100% Türk"};
+        QTest::newRow("_ and % inside") << d << int(bookq::Title) << "yüzde 1_0%t" << QVariant() << QStringList{"Yüzde 100% Türk"};
+        QTest::newRow("_ first") << e << int(bookq::Title) << "_ü" << QVariant() << QStringList{"Yüzde 100% Türk"};
+        QTest::newRow("quote in publisher") << d << int(bookq::Publisher) << "can'" << QVariant() << QStringList{"A_B"};
+        QTest::newRow("isbn prefix") << e << int(bookq::Isbn) << "975-" << QVariant() << QStringList{"A_B"};
         QTest::newRow("quote in barcode") << d << int(bookq::Barcode) << "X'1" << QVariant() << QStringList{"A_B"};
         QTest::newRow("edit: later author as prefix") << e << int(bookq::Author) << "zek" << QVariant()
                                                       << QStringList{"Ayşe'nin Kitabı"};
         QTest::newRow("edit: not inside") << e << int(bookq::Author) << "eki" << QVariant() << QStringList{};
         QTest::newRow("desk: later author inside") << d << int(bookq::Author) << "eki" << QVariant()
                                                    << QStringList{"Ayşe'nin Kitabı"};
+        QTest::newRow("desk: first author by its beginning") << d << int(bookq::Author) << "ali v" << QVariant()
+                                                             << QStringList{"Ayşe'nin Kitabı"};
+        QTest::newRow("desk: first author not inside") << d << int(bookq::Author) << "veli" << QVariant() << QStringList{};
         QTest::newRow("inventory number whole") << e << int(bookq::InventoryNo) << "db-1" << QVariant() << QStringList{"A_B"};
         QTest::newRow("inventory number part") << d << int(bookq::InventoryNo) << "db" << QVariant() << QStringList{};
         QTest::newRow("keyword inside") << e << int(bookq::Keyword) << "ROMA" << QVariant() << QStringList{"Yüzde 100% Türk"};
@@ -143,7 +159,8 @@ private slots:
             db->addBook(2, "A_B", "X'1", "DB-1", 2);
             db->addBook(3, "Yüzde 100% Türk", "8690001000035");
             db->exec({"UPDATE KITAP SET YAZAR2 = 'Zeki Demir' WHERE KITAP_ID = 1",
-                      "UPDATE KITAP SET KONUSU = 'tarihi roman' WHERE KITAP_ID = 3"});
+                      "UPDATE KITAP SET KONUSU = 'tarihi roman' WHERE KITAP_ID = 3",
+                      "UPDATE KITAP SET YAYINEVI = 'Can''ın Yayınları', ISBN = '975-1' WHERE KITAP_ID = 2"});
         }
         data::Dataset *q = finder == Finder::LoanDesk ? DM->QKitap : DM->QKitapp;
         data::apply(bookq::findBooks(finder, criterion, text, choice), q);

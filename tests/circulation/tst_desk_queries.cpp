@@ -15,8 +15,6 @@ namespace mq = members::queries;
 namespace {
 data::SqlText build(const QString &builder, int item, const QString &text)
 {
-    if (builder == "book")
-        return q::bookSearch(item, text, text);
     if (builder == "member")
         return mq::memberSearch(item, text);
     if (builder == "copy")
@@ -34,8 +32,6 @@ private slots:
     {
         db = new TestDb;
         db->addBook(1, "O'NEİL ÖYKÜLERİ", "8690000000019", "D'1", 1, 1, 1, "ALİ D'OR");
-        db->addBook(2, "50%_İNDİRİM", "8690000000026", {}, 1, 1, 1, "VELİ");
-        db->addBook(3, "50 İNDİRİM", "8690000000033", {}, 1, 1, 1, "VELİ");
         db->addMember(1, "Ayşe", "D'Alembert", "12");
         db->addMember(2, "Aydın", "Yılmaz", "123");
         db->exec("INSERT INTO ODUNC (UYEID, KITAPID, ALISTAR, GELISTAR, GELDIMI, KULLANICIID, BARKODNO) "
@@ -55,18 +51,6 @@ private slots:
         QTest::addColumn<QString>("fixed");   // the index's part of a prefix search (:P), null without
         QTest::addColumn<QString>("clause");
         const QString none;
-        QTest::newRow("book barcode") << "book" << 0 << "86'9" << "86'9" << none << "K.BARKODNO=:T ORDER BY BARKODNO";
-        QTest::newRow("book title prefix") << "book" << 1 << "o'neil" << "O'NEİL" << "O'NEİL"
-                                           << "(upper(K.KITAPADI collate PXW_TURK) STARTING WITH :P AND upper(K.KITAPADI collate PXW_TURK) LIKE :T || '%') order by KITAPADI";
-        QTest::newRow("book title % _") << "book" << 1 << "50%_i" << "50%_İ" << "50" << "LIKE :T || '%') order by KITAPADI";
-        QTest::newRow("book title _ first") << "book" << 1 << "_a" << "_A" << "" << "LIKE :T || '%') order by KITAPADI";
-        QTest::newRow("book author") << "book" << 2 << "ışık" << "IŞIK" << none << "YAZAR3 collate PXW_TURK) LIKE '%' || :T || '%'))";
-        QTest::newRow("book publisher") << "book" << 3 << "can'" << "CAN'" << "CAN'" << "YAYINEVI collate PXW_TURK) LIKE :T || '%') ORDER BY YAYINEVI";
-        QTest::newRow("book inventory") << "book" << 4 << "d'1" << "D'1" << none << "UPPER(K.DEMIRBASNO collate PXW_TURK) =:T";
-        QTest::newRow("book isbn") << "book" << 5 << "975-x" << "975-X" << "975-X" << "ISBN collate PXW_TURK) LIKE :T || '%')";
-        QTest::newRow("book keyword") << "book" << 6 << "o'k" << "O'K" << none << "KONUSU collate PXW_TURK) LIKE '%' || :T || '%')";
-        QTest::newRow("book category") << "book" << 7 << "roman'ı" << "ROMAN'I" << none << "UPPER(KA.KATEGORI collate PXW_TURK) =:T";
-        QTest::newRow("book shelf") << "book" << 8 << "i_1" << "İ_1" << none << "UPPER(D.DOLAPADI collate PXW_TURK) =:T";
         QTest::newRow("member number") << "member" << 0 << "1'2" << "1'2" << none << "U.OGRENCINO=:T";
         QTest::newRow("member identity") << "member" << 1 << "123" << "123" << none << "U.TCKIMLIKNO=:T";
         QTest::newRow("member name") << "member" << 2 << "ay" << "AY" << "AY" << "upper(U.AD collate PXW_TURK) LIKE :T || '%')";
@@ -117,14 +101,6 @@ private slots:
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("rows");
-        QTest::newRow("barcode") << "book" << 0 << "8690000000019" << 1;
-        QTest::newRow("barcode with quote") << "book" << 0 << "8690'" << 0;
-        QTest::newRow("title with quote") << "book" << 1 << "o'neil" << 1;
-        QTest::newRow("title % and _") << "book" << 1 << "50%_i" << 2;
-        QTest::newRow("title every book") << "book" << 1 << "" << 3;
-        QTest::newRow("author second part") << "book" << 2 << "d'or" << 0;
-        QTest::newRow("author prefix") << "book" << 2 << "ali d'" << 1;
-        QTest::newRow("inventory") << "book" << 4 << "d'1" << 1;
         QTest::newRow("member number exact") << "member" << 0 << "12" << 1;
         QTest::newRow("member name prefix") << "member" << 2 << "ay" << 2;
         QTest::newRow("member name _ first") << "member" << 2 << "_y" << 2;

@@ -1,6 +1,7 @@
 #include "Cursor.h"
 #include "Client.h"
 #include "Error.h"
+#include "Row.h"
 #include <ibase.h>
 #include <cstring>
 
@@ -63,19 +64,6 @@ void Cursor::close()
     m_rs = nullptr;
 }
 
-namespace {
-void appendVarint(QByteArray &out, qsizetype v)
-{
-    do {
-        unsigned char b = v & 0x7F;
-        v >>= 7;
-        if (v)
-            b |= 0x80;
-        out.append(static_cast<char>(b));
-    } while (v);
-}
-}
-
 bool Cursor::fetch(QByteArray &row)
 {
     if (!m_rs)
@@ -109,7 +97,7 @@ void Cursor::pack(const unsigned char *buf, const std::vector<Slot> &layout, QBy
                 len = static_cast<unsigned short>(s.length);
                 data = reinterpret_cast<const char *>(p);
             }
-            appendVarint(row, len);
+            row::writeVarint(row, len);
             row.append(data, len);
             break;
         }
@@ -137,7 +125,7 @@ void Cursor::pack(const unsigned char *buf, const std::vector<Slot> &layout, QBy
         case FieldType::Boolean: row.append(static_cast<char>(*p)); break;
         case FieldType::Blob: {
             static const char kBlob[] = "(BLOB)";
-            appendVarint(row, 6);
+            row::writeVarint(row, 6);
             row.append(kBlob, 6);
             break;
         }

@@ -43,17 +43,6 @@ inline qsizetype readVarint(const char *p, qsizetype &pos)
     }
 }
 
-void writeVarint(QByteArray &out, qsizetype v)
-{
-    do {
-        unsigned char b = v & 0x7F;
-        v >>= 7;
-        if (v)
-            b |= 0x80;
-        out.append(static_cast<char>(b));
-    } while (v);
-}
-
 // Julian day of 17.11.1858, day 0 of Firebird's ISC_DATE.
 constexpr qint64 kIscEpoch = 2400001;
 
@@ -75,6 +64,17 @@ QVariant decode(const char *p, FieldType t, qsizetype len)
     }
     return {};
 }
+}
+
+void writeVarint(QByteArray &out, qsizetype v)
+{
+    do {
+        unsigned char b = v & 0x7F;
+        v >>= 7;
+        if (v)
+            b |= 0x80;
+        out.append(static_cast<char>(b));
+    } while (v);
 }
 
 QVariant field(QByteArrayView row, const Columns &columns, int index)

@@ -16,6 +16,8 @@ namespace row {
 QVariant field(QByteArrayView row, const Columns &columns, int index);
 QVariantList fields(QByteArrayView row, const Columns &columns);
 QByteArray pack(const QVariantList &values, const Columns &columns);
+// Appends a length as the packed rows store it (7 bits a byte, high bit = more).
+void writeVarint(QByteArray &out, qsizetype v);
 // Converts a value to the field's type; throws fb::Error with a Turkish text when impossible.
 QVariant coerce(const QVariant &value, FieldType type);
 }

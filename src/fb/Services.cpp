@@ -3,6 +3,7 @@
 #include "Client.h"
 #include "Error.h"
 #include "common/Cp1254.h"
+#include <QScopeGuard>
 #include <ibase.h>
 
 using namespace Firebird;
@@ -27,9 +28,11 @@ IService *attachService(Status &st, const QString &server, const ConnectParams &
     return svc;
 }
 
+// Runs the service request built in start and disposes of it, also when it fails.
 void run(const QString &server, const ConnectParams &p, IXpbBuilder *start, Status &st,
          const std::function<void(const QString &)> &onLine)
 {
+    const auto dispose = qScopeGuard([start] { start->dispose(); });
     IService *svc = attachService(st, server, p);
     try {
         svc->start(&st, start->getBufferLength(&st), start->getBuffer(&st));
@@ -66,13 +69,7 @@ void backup(const QString &server, const ConnectParams &p, const QString &databa
     b->insertString(&st, isc_spb_bkp_file, backupFile.toLocal8Bit().constData());
     b->insertTag(&st, isc_spb_verbose);
     st.check();
-    try {
-        run(server, p, b, st, onLine);
-    } catch (...) {
-        b->dispose();
-        throw;
-    }
-    b->dispose();
+    run(server, p, b, st, onLine);
 }
 
 void restore(const QString &server, const ConnectParams &p, const QString &backupFile, const QString &database,
@@ -86,12 +83,6 @@ void restore(const QString &server, const ConnectParams &p, const QString &backu
     b->insertInt(&st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
     b->insertTag(&st, isc_spb_verbose);
     st.check();
-    try {
-        run(server, p, b, st, onLine);
-    } catch (...) {
-        b->dispose();
-        throw;
-    }
-    b->dispose();
+    run(server, p, b, st, onLine);
 }
 }

@@ -1,0 +1,125 @@
+#include "report/Layout.h"
+#include <QRegularExpression>
+#include <cmath>
+
+namespace report {
+namespace {
+
+QString display(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    return v.toString();
+}
+
+} // namespace
+
+Report::Report(Template t, Sources sources, int startPosition)
+    : m_template(std::move(t)), m_sources(std::move(sources))
+{
+    if (!m_template.valid)
+        return;
+    const Template &tp = m_template;
+    if (tp.hasMaster) {
+        m_master = m_sources.value(tp.master.dataset);
+        m_rows = m_master ? m_master->rowCount() : 0;
+        const double printWidth = tp.width() - tp.left - tp.right;
+        const double available = tp.height() - tp.top - tp.bottom - tp.pageHeader.height - tp.pageFooter.height;
+        const int cols = std::max(1, tp.master.columns);
+        // A band taller than the room still gets a page of its own.
+        const int rowsPerPage = std::max(1, int(std::floor((available + 1e-6) / tp.master.height)));
+        m_cellWidth = (printWidth - (cols - 1) * tp.master.columnGap) / cols;
+        m_cellsPerPage = cols * rowsPerPage;
+        m_skip = std::clamp(startPosition, 1, m_cellsPerPage) - 1;
+        // No rows still prints one page: its header and footer say the list is empty.
+        m_pageCount = std::max(1, (m_skip + m_rows + m_cellsPerPage - 1) / m_cellsPerPage);
+        if (m_rows == 0)
+            m_pageCount = 1;
+    } else {
+        m_pageCount = 1;
+    }
+    m_pages.resize(m_pageCount);
+}
+
+const PreparedPage &Report::page(int index) const
+{
+    auto &slot = m_pages.at(size_t(index));
+    if (!slot)
+        slot = build(index);
+    return *slot;
+}
+
+QString Report::expand(const QString &text, int masterRow, int pageNumber) const
+{
+    static const QRegularExpression token(QStringLiteral("\\[(?:(\\w+)\\.\"([^\"\\]]*)\"|(Page|TotalPages|Date))\\]"));
+    if (!text.contains(u'['))
+        return text;
+    QString out;
+    qsizetype last = 0;
+    auto it = token.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        last = m.capturedEnd();
+        if (m.hasCaptured(3)) {
+            const QString word = m.captured(3);
+            out += word == u"Page" ? QString::number(pageNumber)
+                 : word == u"TotalPages" ? QString::number(m_pageCount)
+                 : m_date.toString(QStringLiteral("dd.MM.yyyy"));
+            continue;
+        }
+        const auto source = m_sources.value(m.captured(1));
+        if (!source)
+            continue;
+        const int row = source == m_master ? masterRow : 0;
+        out += display(source->value(row, m.captured(2)));
+    }
+    out += QStringView(text).mid(last);
+    return out;
+}
+
+void Report::place(PreparedPage &page, const Band &band, QPointF origin, double width, int row,
+                   int pageNumber) const
+{
+    Q_UNUSED(width)
+    for (const Object &o : band.objects) {
+        PreparedObject p;
+        p.style = o;
+        p.rect = QRectF(origin.x() + o.x, origin.y() + o.y, o.w, o.h);
+        if (o.kind == ObjectKind::Text || o.kind == ObjectKind::Barcode)
+            p.text = expand(o.text, row, pageNumber);
+        page.objects.append(std::move(p));
+    }
+}
+
+PreparedPage Report::build(int index) const
+{
+    const Template &tp = m_template;
+    PreparedPage page;
+    page.width = tp.width();
+    page.height = tp.height();
+    const double printWidth = tp.width() - tp.left - tp.right;
+    const int pageNumber = index + 1;
+    const int firstRow = index == 0 ? 0 : index * m_cellsPerPage - m_skip;
+    const int headerRow = std::min(firstRow, std::max(0, m_rows - 1));
+    place(page, tp.pageHeader, {tp.left, tp.top}, printWidth, headerRow, pageNumber);
+    if (tp.hasMaster) {
+        const int cols = std::max(1, tp.master.columns);
+        const int firstCell = index == 0 ? m_skip : 0;
+        const double top = tp.top + tp.pageHeader.height;
+        for (int cell = firstCell, row = firstRow; cell < m_cellsPerPage && row < m_rows; ++cell, ++row) {
+            const QPointF origin(tp.left + (cell % cols) * (m_cellWidth + tp.master.columnGap),
+                                 top + (cell / cols) * tp.master.height);
+            place(page, tp.master, origin, m_cellWidth, row, pageNumber);
+        }
+    }
+    place(page, tp.pageFooter, {tp.left, tp.height() - tp.bottom - tp.pageFooter.height}, printWidth,
+          headerRow, pageNumber);
+    return page;
+}
+
+} // namespace report

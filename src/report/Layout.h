@@ -1,0 +1,60 @@
+#pragma once
+#include "report/DataSource.h"
+#include "report/Template.h"
+#include <QDate>
+#include <QRectF>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace report {
+
+// An object placed on a page: its final text and its rectangle in mm from the page's
+// top left corner.
+struct PreparedObject {
+    Object style;
+    QRectF rect;
+    QString text;
+};
+
+struct PreparedPage {
+    double width = 0, height = 0;   // mm, as oriented
+    QList<PreparedObject> objects;
+};
+
+using Sources = QHash<QString, std::shared_ptr<const DataSource>>;
+
+// A template laid out over named data sources. Pages are built on request and kept, so
+// the first page of a long list is ready at once. One master band per row of the master
+// dataset, filled left to right, then down; a label sheet may start at a later cell.
+class Report {
+public:
+    Report() = default;   // the empty report: no pages
+    Report(Template t, Sources sources, int startPosition = 1);
+
+    bool isEmpty() const { return pageCount() == 0; }
+    int pageCount() const { return m_pageCount; }
+    const PreparedPage &page(int index) const;   // 0-based, index < pageCount()
+    int rowCount() const { return m_rows; }      // master rows laid out
+    int cellsPerPage() const { return m_cellsPerPage; }
+    const Template &layout() const { return m_template; }
+    void setDate(const QDate &d) { m_date = d; }  // for [Date]; today by default
+
+    // Replaces [dataset."FIELD"], [Page], [TotalPages] and [Date]; a field of a dataset other
+    // than the master is read from its first row.
+    QString expand(const QString &text, int masterRow, int pageNumber) const;
+
+private:
+    PreparedPage build(int index) const;
+    void place(PreparedPage &page, const Band &band, QPointF origin, double width, int row, int pageNumber) const;
+
+    Template m_template;
+    Sources m_sources;
+    std::shared_ptr<const DataSource> m_master;
+    int m_skip = 0, m_rows = 0, m_cellsPerPage = 1, m_pageCount = 0;
+    double m_cellWidth = 0;
+    QDate m_date = QDate::currentDate();
+    mutable std::vector<std::optional<PreparedPage>> m_pages;
+};
+
+} // namespace report

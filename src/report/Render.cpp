@@ -101,11 +101,16 @@ bool paintBarcode(QPainter &p, const PreparedObject &o, const QRectF &r, Barcode
     p.setPen(Qt::black);
     for (const zint_vector_string *s = v->strings; s; s = s->next) {
         QFont f(QStringLiteral("DejaVu Sans Mono"));
-        f.setPixelSize(std::max(1, int(s->fsize * std::min(sx, sy))));
-        p.setFont(f);
         const QString text = QString::fromUtf8(reinterpret_cast<const char *>(s->text), s->length);
-        const QFontMetricsF fm(f, p.device());
-        const double w = fm.horizontalAdvance(text);
+        // Digits as tall as the bars were drawn, narrowed only where they would overrun them.
+        f.setPixelSize(std::max(1, int(s->fsize * sy)));
+        double w = QFontMetricsF(f, p.device()).horizontalAdvance(text);
+        const double room = (s->width > 0 ? s->width : v->width) * sx;
+        if (w > room && w > 0) {
+            f.setPixelSize(std::max(1, int(s->fsize * sy * room / w)));
+            w = QFontMetricsF(f, p.device()).horizontalAdvance(text);
+        }
+        p.setFont(f);
         const double x = r.x() + s->x * sx;
         const double left = s->halign == 1 ? x : s->halign == 2 ? x - w : x - w / 2;
         p.drawText(QPointF(left, r.y() + s->y * sy), text);

@@ -435,7 +435,13 @@ private slots:
             expected << "CODE-39:" + n;
         expected.sort();
         QCOMPARE(decode(cardPdf), expected);
-        QVERIFY(run(QStringLiteral("pdffonts"), {cardPdf}).contains(QStringLiteral("yes")));   // embedded
+        // Every font embedded: the "emb" column of pdffonts.
+        const QStringList fonts = run(QStringLiteral("pdffonts"), {cardPdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+        QVERIFY(!fonts.isEmpty());
+        for (const QString &line : fonts) {
+            const QStringList cols = line.split(u' ', Qt::SkipEmptyParts);
+            QVERIFY2(cols.size() >= 5 && cols[cols.size() - 5] == u"yes", qPrintable(line));
+        }
     }
 };
 

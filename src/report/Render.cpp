@@ -1,6 +1,9 @@
 #include "report/Render.h"
 #include "common/Barcode.h"
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -119,6 +122,17 @@ bool paintBarcode(QPainter &p, const PreparedObject &o, const QRectF &r, Barcode
     return true;
 }
 
+// Cards repeat one logo on every band: each file is read once until it changes.
+const QImage &picture(const QString &source)
+{
+    static QHash<QString, QImage> cache;
+    const QString key = source + u'|' + QFileInfo(source).lastModified().toString(Qt::ISODateWithMs);
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, QImage(source));
+    return *it;
+}
+
 void paintObject(QPainter &p, const PreparedObject &o, const Scale &s)
 {
     const QRectF r = s.rect(o.rect);
@@ -151,7 +165,7 @@ void paintObject(QPainter &p, const PreparedObject &o, const Scale &s)
         break;
     }
     case ObjectKind::Picture: {
-        const QImage img(o.style.source);
+        const QImage &img = picture(o.style.source);
         if (img.isNull())
             break;
         QSizeF size = img.size();

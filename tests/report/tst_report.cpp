@@ -124,6 +124,27 @@ class TestReport : public QObject {
         return found;
     }
 
+    // The page painted on an image at the given resolution; the box of its dark pixels.
+    static QRect inkOf(const Report &r, int dpi)
+    {
+        const PreparedPage &page = r.page(0);
+        QImage img(qRound(page.width / 25.4 * dpi), qRound(page.height / 25.4 * dpi), QImage::Format_RGB32);
+        img.setDotsPerMeterX(qRound(dpi / 0.0254));
+        img.setDotsPerMeterY(qRound(dpi / 0.0254));
+        img.fill(Qt::white);
+        QPainter p(&img);
+        paintPage(p, page);
+        p.end();
+        int minX = img.width(), minY = img.height(), maxX = -1, maxY = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) {
+                    minX = std::min(minX, x); maxX = std::max(maxX, x);
+                    minY = std::min(minY, y); maxY = std::max(maxY, y);
+                }
+        return maxX < 0 ? QRect() : QRect(QPoint(minX, minY), QPoint(maxX, maxY));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -180,7 +201,7 @@ private slots:
         const QByteArray page = "<page width=\"210\" height=\"297\"/>";
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("garbage") << QByteArray("\x00\xff\xfe\x13garbage\x00", 12);
-        QTest::newRow("another format") << QByteArray("<?xml version=\"1.0\"?><TfrxReport Version=\"4\"/>");
+        QTest::newRow("another format") << QByteArray("<?xml version=\"1.0\"?><document version=\"4\"/>");
         QTest::newRow("no page") << QByteArray("<report><masterData height=\"5\"/></report>");
         QTest::newRow("unclosed") << "<report>" + page + "<masterData height=\"5\"><text>";
         QTest::newRow("not a number") << "<report>" + page + "<masterData height=\"abc\"/></report>";
@@ -348,27 +369,47 @@ private slots:
         t.left = t.top = 0;
         t.pageWidth = 60; t.pageHeight = 50;
         t.valid = true;
-        const Report r(t, {});
-        QImage img(qRound(60 / 25.4 * dpi), qRound(50 / 25.4 * dpi), QImage::Format_RGB32);
-        img.setDotsPerMeterX(qRound(dpi / 0.0254));
-        img.setDotsPerMeterY(qRound(dpi / 0.0254));
-        img.fill(Qt::white);
-        QPainter p(&img);
-        paintPage(p, r.page(0));
-        p.end();
-        int minX = img.width(), minY = img.height(), maxX = 0, maxY = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                if (qGray(img.pixel(x, y)) < 128) {
-                    minX = std::min(minX, x); maxX = std::max(maxX, x);
-                    minY = std::min(minY, y); maxY = std::max(maxY, y);
-                }
+        const QRect ink = inkOf(Report(t, {}), dpi);
         const double mm = dpi / 25.4;
         const double slack = 0.6 * mm + 1;   // half the pen and a pixel
-        QVERIFY(qAbs(minX - 10 * mm) <= slack);
-        QVERIFY(qAbs(minY - 20 * mm) <= slack);
-        QVERIFY(qAbs(maxX - 40 * mm) <= slack);
-        QVERIFY(qAbs(maxY - 35 * mm) <= slack);
+        QVERIFY(qAbs(ink.left() - 10 * mm) <= slack);
+        QVERIFY(qAbs(ink.top() - 20 * mm) <= slack);
+        QVERIFY(qAbs(ink.right() - 40 * mm) <= slack);
+        QVERIFY(qAbs(ink.bottom() - 35 * mm) <= slack);
+    }
+
+    // A picture fills its box in proportion, from a file or the program's resources; a
+    // missing one leaves the box empty.
+    void picture_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("file") << tmp.filePath(QStringLiteral("black.png")) << true;
+        QTest::newRow("resource") << QStringLiteral(":/img/logo.svg") << true;
+        QTest::newRow("missing") << tmp.filePath(QStringLiteral("yok.png")) << false;
+    }
+    void picture()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, drawn);
+        QImage black(40, 20, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        QVERIFY(black.save(tmp.filePath(QStringLiteral("black.png"))));
+        Template t;
+        Object pic;
+        pic.kind = ObjectKind::Picture;
+        pic.x = 10; pic.y = 10; pic.w = 40; pic.h = 40;
+        pic.source = source;
+        t.pageHeader.objects = {pic};
+        t.left = t.top = 0;
+        t.pageWidth = t.pageHeight = 60;
+        t.valid = true;
+        const QRect ink = inkOf(Report(t, {}), 254);   // 10 dots a millimetre
+        QCOMPARE(ink.isValid(), drawn);
+        if (drawn)
+            QVERIFY(ink.left() >= 100 && ink.right() < 500 && ink.top() >= 100 && ink.bottom() < 500);
+        if (drawn && source.endsWith(u".png"))   // 2 : 1, centred: 40 × 20 mm from (10, 20)
+            QCOMPARE(ink, QRect(100, 200, 400, 200));
     }
 
     void fallback_data()

@@ -300,6 +300,28 @@ private slots:
         QCOMPARE(l.page(2).objects.last().rect.top(), 297 - 10 - 10 + 2.0);
     }
 
+    // A long list lays out only the pages asked for: the first page reads its own rows.
+    void lazyPages()
+    {
+        struct Counting : DataSource {
+            mutable QSet<int> asked;
+            int rowCount() const override { return 100000; }
+            QVariant value(int row, const QString &) const override
+            {
+                asked.insert(row);
+                return row;
+            }
+        };
+        auto source = std::make_shared<Counting>();
+        const Report r(list(), {{QStringLiteral("frxQKitapp"), source}});
+        QCOMPARE(r.pageCount(), (100000 + 40) / 41);
+        QVERIFY(source->asked.isEmpty());
+        QCOMPARE(r.page(0).objects[1].text, QStringLiteral("0"));
+        QCOMPARE(source->asked.size(), 41);
+        QCOMPARE(r.page(r.pageCount() - 1).objects[1].text, QString::number(41 * (r.pageCount() - 1)));
+        QCOMPARE(source->asked.size(), 41 + 100000 % 41);
+    }
+
     void expressions_data()
     {
         QTest::addColumn<QString>("text");

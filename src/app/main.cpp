@@ -8,6 +8,7 @@
 #include "data/TDM.h"
 #include "fb/Statement.h"
 #include "fb/Error.h"
+#include "report/DefaultTemplates.h"
 #include "shell/MainWindow.h"
 #include "shell/SplashWindow.h"
 #include "widgets/Application.h"
@@ -187,6 +188,14 @@ int main(int argc, char **argv)
         // Yukle has said so, and a login could only be cancelled
         delete splash;
         return 1;
+    }
+    // Shipped templates go into R/Rapor/ where a file is missing, so labels and cards print
+    // from the first run; one that cannot be written shows up as the empty report later.
+    {
+        QString error;
+        report::installDefaultTemplates({}, &error);
+        if (!error.isEmpty())
+            std::fprintf(stderr, "davrik: %s\n", qPrintable(error));
     }
 
     // 5. The main window; its creation destroys the splash and runs the login.

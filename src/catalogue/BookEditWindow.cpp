@@ -3,7 +3,10 @@
 #include "ReferenceCommon.h"
 #include "BookEntryWindow.h"
 #include "common/Messages.h"
+#include "common/Paths.h"
 #include "data/TDM.h"
+#include "report/PreviewWindow.h"
+#include "report/Template.h"
 #include "shell/ListHabits.h"
 #include "shell/WindowRule.h"
 #include <QApplication>
@@ -45,7 +48,6 @@ BookEditWindow::BookEditWindow(QWidget *parent) : QWidget(parent)
     m_find = ui.bkitapbul, m_edit = ui.bedit, m_delete = ui.BitBtn1, m_print = ui.bprint, m_printLabels = ui.BitBtn6;
     m_deleteLabel = ui.BitBtn7, m_emptyLabels = ui.BitBtn4, m_close = ui.BitBtn2, m_addLabel = ui.BitBtn3;
     m_found = ui.DBGrid1, m_labels = ui.DBGrid2;
-    // The two print buttons are disabled in the form until the report engine exists.
 
     // The criteria by their order (bookq::Criterion); arrow keys among them are watched.
     m_criterionButtons = new QButtonGroup(this);
@@ -268,7 +270,28 @@ void BookEditWindow::deleteFoundBook()
 
 void BookEditWindow::printFound()
 {
-    // Prints the found list once the report engine exists; disabled until then.
+    data::Dataset *found = DM->QKitapp;
+    data::Dataset *settings = DM->Tayarlar;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        // Reopened so the list prints as the database holds it now; the last search runs again.
+        found->requery();
+        if (!settings->isActive())
+            settings->open();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    const QString path = Paths::reportDir() + QStringLiteral("ftumkitap.fr3");
+    QString problem;
+    report::Template layout = report::readTemplate(path, &problem);
+    // The rows are read once here; both datasets stay open for the windows that show them.
+    report::Sources sources{{QStringLiteral("frxQKitapp"), std::make_shared<report::DatasetSource>(*found)},
+                            {QStringLiteral("frxAyarlar"), std::make_shared<report::DatasetSource>(*settings)}};
+    auto prepared = layout.valid ? std::make_shared<report::Report>(std::move(layout), std::move(sources))
+                                 : std::make_shared<report::Report>();
+    QApplication::restoreOverrideCursor();
+    report::showPreview(prepared, QStringLiteral("Kitap Listesi"), problem);
 }
 
 void BookEditWindow::addToLabels()

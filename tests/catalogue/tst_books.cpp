@@ -6,14 +6,18 @@
 #include "catalogue/BookEntryWindow.h"
 #include "catalogue/BookQueries.h"
 #include "common/Barcode.h"
+#include "common/Paths.h"
 #include "common/Text.h"
 #include "fb/Error.h"
 #include "fb/Types.h"
+#include "report/DefaultTemplates.h"
+#include "report/PreviewWindow.h"
 #include "shell/ListHabits.h"
 #include "shell/WindowRule.h"
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -785,7 +789,70 @@ private slots:
         QCOMPARE(DM->TTempB->rowCount(), 0);
         control<QPushButton>(w, "BitBtn7")->click();   // an empty list: nothing happens
         QCOMPARE(script.shown().size(), 3);
-        QVERIFY(!control<QPushButton>(w, "bprint")->isEnabled() && !control<QPushButton>(w, "BitBtn6")->isEnabled());
+        QVERIFY(control<QPushButton>(w, "bprint")->isEnabled() && !control<QPushButton>(w, "BitBtn6")->isEnabled());
+    }
+
+    // "Üst Tabloyu Yazdır" runs the last search again and shows the found books through
+    // the installed book-list template; without the template the preview names the file.
+    void printFoundList()
+    {
+        QStringList rows;
+        for (int i = 1; i <= 60; ++i)
+            rows << QString("INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, BARKODNO, KATEGORIID, DOLAPID, PARAID) "
+                            "VALUES (%1, 'Öykü Çağı %1', 'Sait Faik', '%2', 1, 1, 1)").arg(i).arg(8690000000000LL + i);
+        rows << "INSERT INTO KITAP (KITAP_ID, KITAPADI, BARKODNO, KATEGORIID, DOLAPID, PARAID) VALUES (61, 'Başka Kitap', '1', 1, 1, 1)";
+        db->exec(rows);
+        db->exec("UPDATE AYARLAR SET KUTUPHANEAD = 'Işıklı Ortaokulu'");
+        const QString folder = Paths::reportDir();
+        QFile::remove(folder + "ftumkitap.fr3");
+        QString error;
+        report::installDefaultTemplates(folder, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        settle();
+        DM->Tayarlar->requery();
+        BookEditWindow *w = openWindow<BookEditWindow>(false);
+        w->setCriterion(bookq::Title);
+        control<QLineEdit>(w, "edbul")->setText("öykü");
+        QTest::keyClick(control<QLineEdit>(w, "edbul"), Qt::Key_Return);
+        QCOMPARE(DM->QKitapp->rowCount(), 60);
+        // Added after the search: the reopened list prints it.
+        db->exec("INSERT INTO KITAP (KITAP_ID, KITAPADI, BARKODNO, KATEGORIID, DOLAPID, PARAID) VALUES (62, 'Öykü Sonra', '2', 1, 1, 1)");
+
+        const auto previews = [] {
+            QList<report::PreviewWindow *> out;
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<report::PreviewWindow *>(t); p && p->isVisible())
+                    out << p;
+            return out;
+        };
+        msg::Script script;
+        control<QPushButton>(w, "bprint")->click();
+        QVERIFY2(script.shown().isEmpty(), qPrintable(script.lastText()));
+        QCOMPARE(previews().size(), 1);
+        report::PreviewWindow *preview = previews().first();
+        QCOMPARE(preview->report().rowCount(), 61);
+        QCOMPARE(preview->report().pageCount(), 2);
+        QVERIFY(DM->QKitapp->isActive() && DM->Tayarlar->isActive());   // left open
+        const QString pdf = db->root() + "/liste.pdf";
+        QVERIFY2(preview->exportPdfTo(pdf, &error), qPrintable(error));
+        QProcess p;
+        p.start("pdftotext", {pdf, "-"});
+        QVERIFY(p.waitForFinished(60000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        for (const QString &t : {QString("Öykü Çağı 1"), QString("Öykü Çağı 60"), QString("Öykü Sonra"), QString("Işıklı Ortaokulu")})
+            QVERIFY2(text.contains(t), qPrintable(t));
+        QVERIFY(!text.contains("Başka Kitap"));
+        preview->close();
+        flushDeletes();
+
+        QVERIFY(QFile::remove(folder + "ftumkitap.fr3"));
+        control<QPushButton>(w, "bprint")->click();
+        QCOMPARE(previews().size(), 1);
+        preview = previews().first();
+        QVERIFY(preview->report().isEmpty());
+        QVERIFY2(preview->statusText().contains("ftumkitap.fr3"), qPrintable(preview->statusText()));
+        preview->close();
+        flushDeletes();
     }
 
     // --- shared barcodes ------------------------------------------------------------

@@ -120,6 +120,11 @@ void PreviewWindow::setZoom(Zoom mode, double percent)
     m_zoom = mode;
     if (mode == Zoom::Percent && percent > 0)
         m_percent = percent;
+    // The list follows a zoom set from code (a percentage it does not offer leaves it as it was).
+    const int wanted = mode == Zoom::FitWidth ? -1 : mode == Zoom::FitPage ? -2 : qRound(m_percent);
+    const int at = m_zoomBox->findData(wanted);
+    if (at >= 0)
+        m_zoomBox->setCurrentIndex(at);
     render();
     updateStatus();
 }
@@ -186,8 +191,10 @@ void PreviewWindow::print()
     printer.setFullPage(true);
     printer.setPageSize(pageSizeOf(m_report->page(0)));
     printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    printer.setFromTo(1, m_report->pageCount());
     QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, m_report->pageCount());
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage
+                      | QAbstractPrintDialog::PrintShowPageSize);
     dialog.setWindowTitle(QStringLiteral("Yazdır"));
     if (dialog.exec() != QDialog::Accepted)
         return;

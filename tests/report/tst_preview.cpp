@@ -92,6 +92,7 @@ private slots:
         w.setZoom(PreviewWindow::Zoom::FitPage);
         QVERIFY(w.scale() < fitWidth);
         QVERIFY(child<QLabel>(&w, "pageCanvas")->height() < 500);
+        QCOMPARE(box->currentText(), QStringLiteral("Tüm Sayfa"));
     }
 
     // The PDF carries the titles with their Turkish letters.

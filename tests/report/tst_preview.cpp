@@ -62,6 +62,33 @@ private slots:
         QCOMPARE(w.currentPage(), 0);
     }
 
+    // A 100 000-book list: opening shows page 1 reading only its rows; the last page reads
+    // only its own, the pages between are never laid out.
+    void longListLaysOutPagesAsReached()
+    {
+        struct Counting : DataSource {
+            mutable QSet<int> asked;
+            int rowCount() const override { return 100000; }
+            QVariant value(int row, const QString &) const override
+            {
+                asked.insert(row);
+                return row;
+            }
+        };
+        auto rows = std::make_shared<Counting>();
+        QString error;
+        Template t = readTemplate(QStringLiteral(":/report/ftumkitap.fr3"), &error);
+        auto r = std::make_shared<Report>(t, Sources{{"frxQKitapp", rows}});
+        const int pages = (100000 + 48) / 49;
+        PreviewWindow w(r, QStringLiteral("Kitap Listesi"));
+        QCOMPARE(r->pageCount(), pages);
+        QCOMPARE(rows->asked.size(), 49);
+        QVERIFY(w.statusText().startsWith(QStringLiteral("Sayfa 1 / %1").arg(pages)));
+        w.lastPage();
+        QCOMPARE(rows->asked.size(), 49 + 100000 % 49);
+        QVERIFY(rows->asked.contains(99999));
+    }
+
     // 100 % is the real size on screen; fit width fills the view's width, fit page shows
     // the whole A4 (smaller in a wide, low window).
     void zoom()

@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include "PdfTools.h"
 #include <QtTest>
 
 using msg::Kind;
@@ -835,10 +836,7 @@ private slots:
         QVERIFY(DM->QKitapp->isActive() && DM->Tayarlar->isActive());   // left open
         const QString pdf = db->root() + "/liste.pdf";
         QVERIFY2(preview->exportPdfTo(pdf, &error), qPrintable(error));
-        QProcess p;
-        p.start("pdftotext", {pdf, "-"});
-        QVERIFY(p.waitForFinished(60000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QString text = pdftools::text(pdf);
         for (const QString &t : {QString("Öykü Çağı 1"), QString("Öykü Çağı 60"), QString("Öykü Sonra"), QString("Işıklı Ortaokulu")})
             QVERIFY2(text.contains(t), qPrintable(t));
         QVERIFY(!text.contains("Başka Kitap"));

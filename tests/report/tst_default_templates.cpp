@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "PdfTools.h"
 #include <QtTest>
 
 using namespace report;
@@ -26,26 +27,7 @@ class TestDefaultTemplates : public QObject {
         [&] { QVERIFY2(t.valid, qPrintable(error)); }();
         return t;
     }
-    static QString run(const QString &program, const QStringList &args)
-    {
-        QProcess p;
-        p.start(program, args);
-        if (!p.waitForFinished(60000))
-            return {};
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    QStringList decode(const QString &pdf)
-    {
-        const QString prefix = tmp.filePath(QFileInfo(pdf).baseName());
-        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf, prefix});
-        QStringList pngs;
-        for (const QFileInfo &f : QDir(tmp.path()).entryInfoList({QFileInfo(pdf).baseName() + "-*.png"}))
-            pngs << f.filePath();
-        QStringList found = run(QStringLiteral("zbarimg"), QStringList{QStringLiteral("-q")} + pngs)
-                                .split(u'\n', Qt::SkipEmptyParts);
-        found.sort();
-        return found;
-    }
+    QStringList decode(const QString &pdf) { return pdftools::decode(pdf, tmp.path()); }
     Sources sources()
     {
         TDM *dm = db->dm();
@@ -152,7 +134,7 @@ private slots:
 
         const QString labels = tmp.filePath(QStringLiteral("labels.pdf"));
         QVERIFY2(exportPdf(Report(shipped(QStringLiteral("fbarkod2052_2.fr3")), src), labels, &error), qPrintable(error));
-        QString text = run(QStringLiteral("pdftotext"), {labels, QStringLiteral("-")});
+        QString text = pdftools::text(labels);
         for (const QString &t : {QStringLiteral("Çalıkuşu"), QStringLiteral("Ağaçlar Şöyle Der"), QStringLiteral("Işıklı Ortaokulu")})
             QVERIFY2(text.contains(t), qPrintable(text));
         QStringList expected;
@@ -164,7 +146,7 @@ private slots:
 
         const QString cards = tmp.filePath(QStringLiteral("cards.pdf"));
         QVERIFY2(exportPdf(Report(shipped(QStringLiteral("frmkimlik.fr3")), src), cards, &error), qPrintable(error));
-        text = run(QStringLiteral("pdftotext"), {cards, QStringLiteral("-")});
+        text = pdftools::text(cards);
         for (const QString &t : {QStringLiteral("KÜTÜPHANE KİMLİK KARTI"), QStringLiteral("ÖĞRENCİ NO"),
                                  QStringLiteral("MÜDÜR"), QStringLiteral("Gülşen Çağlar"), QStringLiteral("Şükrü 2"),
                                  QStringLiteral("Güneşoğlu"), QStringLiteral("Işıklı Ortaokulu")})
@@ -176,7 +158,7 @@ private slots:
 
         const QString list = tmp.filePath(QStringLiteral("list.pdf"));
         QVERIFY2(exportPdf(Report(shipped(QStringLiteral("ftumkitap.fr3")), src), list, &error), qPrintable(error));
-        text = run(QStringLiteral("pdftotext"), {list, QStringLiteral("-")});
+        text = pdftools::text(list);
         for (const QString &t : {QStringLiteral("KİTAP LİSTESİ"), QStringLiteral("Çalıkuşu"), QStringLiteral("Sayfa 1 / 1")})
             QVERIFY2(text.contains(t), qPrintable(text));
     }

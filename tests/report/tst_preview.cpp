@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include "PdfTools.h"
 #include <QtTest>
 
 using namespace report;
@@ -129,10 +130,7 @@ private slots:
         const QString pdf = tmp.filePath(QStringLiteral("liste.pdf"));
         QString error;
         QVERIFY2(w.exportPdfTo(pdf, &error), qPrintable(error));
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(60000));
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QString text = pdftools::text(pdf);
         for (const QString &t : {QStringLiteral("Çalıkuşu Şiir Ğ 1"), QStringLiteral("Çalıkuşu Şiir Ğ 60"), QStringLiteral("Işıklı Ortaokulu"),
                                  QStringLiteral("Sayfa 2 / 2")})
             QVERIFY2(text.contains(t), qPrintable(t));

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "PdfTools.h"
 #include <QtTest>
 
 using namespace report;
@@ -102,27 +103,7 @@ class TestReport : public QObject {
         return int(std::count_if(page.objects.begin(), page.objects.end(),
                                  [&](const PreparedObject &o) { return o.style.kind == kind; }));
     }
-    static QString run(const QString &program, const QStringList &args)
-    {
-        QProcess p;
-        p.start(program, args);
-        if (!p.waitForFinished(60000))
-            return {};
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    // Every barcode zbar finds on the PDF's pages at 300 dpi, as "TYPE:value", sorted.
-    QStringList decode(const QString &pdf)
-    {
-        const QString prefix = tmp.filePath(QFileInfo(pdf).baseName());
-        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf, prefix});
-        QStringList pngs;
-        for (const QFileInfo &f : QDir(tmp.path()).entryInfoList({QFileInfo(pdf).baseName() + "-*.png"}))
-            pngs << f.filePath();
-        QStringList found = run(QStringLiteral("zbarimg"), QStringList{QStringLiteral("-q")} + pngs)
-                                .split(u'\n', Qt::SkipEmptyParts);
-        found.sort();
-        return found;
-    }
+    QStringList decode(const QString &pdf) { return pdftools::decode(pdf, tmp.path()); }
 
     // The page painted on an image at the given resolution; the box of its dark pixels.
     static QRect inkOf(const Report &r, int dpi)
@@ -473,7 +454,7 @@ private slots:
         const QString labelPdf = tmp.filePath(QStringLiteral("labels.pdf"));
         QString error;
         QVERIFY2(exportPdf(labelSheet, labelPdf, &error), qPrintable(error));
-        const QString text = run(QStringLiteral("pdftotext"), {labelPdf, QStringLiteral("-")});
+        const QString text = pdftools::text(labelPdf);
         for (const QString &t : titles)
             QVERIFY2(text.contains(t), qPrintable(text));
         QStringList expected = {"EAN-13:" + numbers[0], "EAN-13:" + numbers[1], "EAN-13:" + numbers[2],
@@ -490,7 +471,7 @@ private slots:
                                              QList<Row>{{{"KUTUPHANEAD", "Işıklı Ortaokulu Kütüphanesi"}}})}});
         const QString cardPdf = tmp.filePath(QStringLiteral("cards.pdf"));
         QVERIFY(exportPdf(cardPage, cardPdf, &error));
-        const QString cardText = run(QStringLiteral("pdftotext"), {cardPdf, QStringLiteral("-")});
+        const QString cardText = pdftools::text(cardPdf);
         QVERIFY(cardText.contains(QStringLiteral("Şükrü Güneşoğlu")));
         QVERIFY(cardText.contains(QStringLiteral("Işıklı Ortaokulu Kütüphanesi")));
         expected.clear();
@@ -499,7 +480,7 @@ private slots:
         expected.sort();
         QCOMPARE(decode(cardPdf), expected);
         // Every font embedded: the "emb" column of pdffonts.
-        const QStringList fonts = run(QStringLiteral("pdffonts"), {cardPdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+        const QStringList fonts = pdftools::run(QStringLiteral("pdffonts"), {cardPdf}).split(u'\n', Qt::SkipEmptyParts).mid(2);
         QVERIFY(!fonts.isEmpty());
         for (const QString &line : fonts) {
             const QStringList cols = line.split(u' ', Qt::SkipEmptyParts);

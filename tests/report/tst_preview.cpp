@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include "CountingSource.h"
 #include "PdfTools.h"
 #include <QtTest>
 
@@ -67,16 +68,7 @@ private slots:
     // only its own, the pages between are never laid out.
     void longListLaysOutPagesAsReached()
     {
-        struct Counting : DataSource {
-            mutable QSet<int> asked;
-            int rowCount() const override { return 100000; }
-            QVariant value(int row, const QString &) const override
-            {
-                asked.insert(row);
-                return row;
-            }
-        };
-        auto rows = std::make_shared<Counting>();
+        auto rows = std::make_shared<CountingSource>();
         QString error;
         Template t = readTemplate(QStringLiteral(":/report/ftumkitap.fr3"), &error);
         auto r = std::make_shared<Report>(t, Sources{{"frxQKitapp", rows}});

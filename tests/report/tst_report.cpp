@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "CountingSource.h"
 #include "PdfTools.h"
 #include <QtTest>
 
@@ -284,16 +285,7 @@ private slots:
     // A long list lays out only the pages asked for: the first page reads its own rows.
     void lazyPages()
     {
-        struct Counting : DataSource {
-            mutable QSet<int> asked;
-            int rowCount() const override { return 100000; }
-            QVariant value(int row, const QString &) const override
-            {
-                asked.insert(row);
-                return row;
-            }
-        };
-        auto source = std::make_shared<Counting>();
+        auto source = std::make_shared<CountingSource>();
         const Report r(list(), {{QStringLiteral("frxQKitapp"), source}});
         QCOMPARE(r.pageCount(), (100000 + 40) / 41);
         QVERIFY(source->asked.isEmpty());

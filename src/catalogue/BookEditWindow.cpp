@@ -2,6 +2,7 @@
 #include "ui_BookEditWindow.h"
 #include "ReferenceCommon.h"
 #include "BookEntryWindow.h"
+#include "LabelSheet.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "data/TDM.h"
@@ -334,7 +335,10 @@ void BookEditWindow::emptyLabels()
 
 void BookEditWindow::printLabels()
 {
-    // Prints the label list once the report engine exists; disabled until then.
+    // The whole list, also when it is empty; it stays as it is after printing.
+    report::Sources sources{{QStringLiteral("frxTempB"), labels::labelListRows()},
+                            {QStringLiteral("frxAyarlar"), labels::snapshot(*DM->Tayarlar)}};
+    labels::preview(QStringLiteral("fbarkod2052.fr3"), std::move(sources), QStringLiteral("Barkod Etiketleri"), this);
 }
 
 void BookEditWindow::closeEditWindow() { refwin::closeWindow(this); }

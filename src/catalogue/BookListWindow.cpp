@@ -3,6 +3,7 @@
 #include "BookEditWindow.h"
 #include "BookEntryWindow.h"
 #include "BookQueries.h"
+#include "LabelWindow.h"
 #include "common/Barcode.h"
 #include "common/Messages.h"
 #include "common/Text.h"
@@ -61,7 +62,6 @@ BookListWindow::BookListWindow(QWidget *parent) : QWidget(parent)
     m_categoryLabels = refwin::barButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("Kategori Barkod"), QStringLiteral("ic_yazdir"),
                                      QStringLiteral("Kitapları kategorik olarak ya da tek tek barkodlar."));
     m_close = refwin::barButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("Kapat"), QStringLiteral("ic_kapat"));
-    m_categoryLabels->setEnabled(false);   // label printing comes with the label window
     // Captions stay whole; a narrow window scrolls its grid, not its button texts.
     for (QToolButton *b : {m_add, m_delete, m_edit, m_first, m_last, m_findEdit, m_renumber, m_categoryLabels, m_close})
         b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -247,9 +247,6 @@ void BookListWindow::renumberBarcodes()
     msg::information(QStringLiteral("Barkod Otomatik numaralama işlemi tamamlandı!"), QStringLiteral("Tamam"));
 }
 
-void BookListWindow::openCategoryLabels()
-{
-    // Opens the label window once it exists; the button stays disabled until then.
-}
+void BookListWindow::openCategoryLabels() { LabelWindow::openFromBookList(); }
 
 void BookListWindow::closeList() { refwin::closeWindow(this); }

@@ -790,7 +790,7 @@ private slots:
         QCOMPARE(DM->TTempB->rowCount(), 0);
         control<QPushButton>(w, "BitBtn7")->click();   // an empty list: nothing happens
         QCOMPARE(script.shown().size(), 3);
-        QVERIFY(control<QPushButton>(w, "bprint")->isEnabled() && !control<QPushButton>(w, "BitBtn6")->isEnabled());
+        QVERIFY(control<QPushButton>(w, "bprint")->isEnabled() && control<QPushButton>(w, "BitBtn6")->isEnabled());
     }
 
     // "Üst Tabloyu Yazdır" runs the last search again and shows the found books through

@@ -1,4 +1,5 @@
 #include "MemberListWindow.h"
+#include "CardWindow.h"
 #include "MemberEntryWindow.h"
 #include "MemberQueries.h"
 #include "catalogue/ReferenceCommon.h"
@@ -63,7 +64,6 @@ MemberListWindow::MemberListWindow(QWidget *parent) : QWidget(parent)
     m_loans = refwin::barButton(this, QStringLiteral("spOkuduklari"), QStringLiteral("Okudukları"), QStringLiteral("ic_uyede"), QStringLiteral("Okuduğu Kitaplar"));
     m_printCards = refwin::barButton(this, QStringLiteral("spkimlikbas"), QStringLiteral("Kimlik Yazdır"), QStringLiteral("ic_yazdir"));
     m_close = refwin::barButton(this, QStringLiteral("spKapat"), QStringLiteral("Kapat"), QStringLiteral("ic_kapat"), QStringLiteral("Formu Kapat"));
-    m_printCards->setEnabled(false);   // card printing comes with the identity-card window
     ui.lay->addWidget(refwin::buttonBar(this, {m_add, m_delete, m_edit, m_first, m_last, m_toggleSearch, m_loans, m_printCards, m_close}));
 
     auto action = [this](const QString &name, const QKeySequence &key, QToolButton *button) {
@@ -93,6 +93,7 @@ MemberListWindow::MemberListWindow(QWidget *parent) : QWidget(parent)
     connect(m_last, &QToolButton::clicked, this, &MemberListWindow::goLast);
     connect(m_toggleSearch, &QToolButton::clicked, this, &MemberListWindow::toggleSearchPanel);
     connect(m_loans, &QToolButton::clicked, this, &MemberListWindow::showLoans);
+    connect(m_printCards, &QToolButton::clicked, this, [] { openWindow<CardWindow>(true); });
     connect(m_close, &QToolButton::clicked, this, [this] { refwin::closeWindow(this); });
     closeOnEscape(this);
 }

@@ -15,7 +15,8 @@ QString searchBase()
          + QStringLiteral("from UYELER U, SINIF S,  UNVAN UN WHERE U.UNVAN_ID= UN.UNVAN_ID AND U.SINIFID=S.SINIFID ");
 }
 
-data::SqlText memberSearch(int item, const QString &text)
+namespace {
+data::SqlText search(const QString &base, int item, const QString &text)
 {
     QString cond;
     QString value = text;
@@ -25,12 +26,26 @@ data::SqlText memberSearch(int item, const QString &text)
     case 2: cond = QStringLiteral(" AND ") + data::prefixLike(QStringLiteral("upper(U.AD collate PXW_TURK)")); value = TurkishUpper(text); break;
     case 3: cond = QStringLiteral(" AND ") + data::prefixLike(QStringLiteral("upper(U.SOYAD collate PXW_TURK)")); value = TurkishUpper(text); break;
     case 4: cond = QStringLiteral(" AND U.BARKODNO=:T"); break;
-    default: return {searchBase(), {}};
+    default: return {base, {}};
     }
-    data::SqlText q{searchBase() + cond, {}};
+    data::SqlText q{base + cond, {}};
     if (item == 2 || item == 3)
         q.bind(QStringLiteral("P"), data::likeFixedPart(value));
     return q.bind(QStringLiteral("T"), value);
+}
+}
+
+data::SqlText memberSearch(int item, const QString &text) { return search(searchBase(), item, text); }
+
+QString cardSearchBase()
+{
+    return QStringLiteral("SELECT U.*,  S.SINIF, UN.UNVAN FROM UYELER U, SINIF S, UNVAN UN WHERE S.SINIFID=U.SINIFID AND UN.UNVAN_ID=U.UNVAN_ID");
+}
+
+data::SqlText cardSearch(int item, const QString &text)
+{
+    // A barcode is upper-cased too, so one typed with small letters still matches.
+    return search(cardSearchBase(), item, item == 4 ? TurkishUpper(text) : text);
 }
 
 data::SqlText memberLoans(int uyeId)

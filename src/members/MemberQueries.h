@@ -14,6 +14,11 @@ QString searchBase();
 // number, 2 first name, 3 surname (case-insensitive prefix), 4 member barcode; numbers
 // and barcodes match exactly.
 data::SqlText memberSearch(int item, const QString &text);
+// The card window's member list: every UYELER column with class and title names.
+QString cardSearchBase();
+// The card window's search: the member search's five items over cardSearchBase(), the
+// barcode upper-cased as well.
+data::SqlText cardSearch(int item, const QString &text);
 // Every loan of one member, returned or not (ORDER BY may be appended).
 data::SqlText memberLoans(int uyeId);
 

@@ -339,7 +339,7 @@ private slots:
         QStringList titles = column(DM->QOduncFiltre, "KITAPADI");
         titles.sort();
         QCOMPARE(titles, (QStringList{"Sinekli Bakkal", "Çalıkuşu"}));
-        QVERIFY(!control<QToolButton>(list, "spkimlikbas")->isEnabled());
+        QVERIFY(control<QToolButton>(list, "spkimlikbas")->isEnabled());
     }
 
     // While a member is being entered, list actions that would reload or move the shared

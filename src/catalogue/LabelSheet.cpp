@@ -152,6 +152,7 @@ SheetDialog::SheetDialog(const SheetSettings &s, int cells, QWidget *parent) : Q
 {
     setObjectName(QStringLiteral("TFEtiketSayfa"));
     setWindowTitle(QStringLiteral("Etiket Sayfası"));
+    setMinimumWidth(380);
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     auto *lay = new QVBoxLayout(this);
     if (cells > 1) {

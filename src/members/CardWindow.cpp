@@ -8,6 +8,7 @@
 #include "shell/WindowRule.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -55,8 +56,13 @@ CardWindow::CardWindow(QWidget *parent) : QWidget(parent)
     heading->setAlignment(Qt::AlignCenter);
     heading->setStyleSheet(QStringLiteral("QLineEdit { background: teal; color: white; font-weight: bold; }"));
     side->addWidget(heading);
-    auto *criteria = new QGroupBox(QStringLiteral("Üyenin hangi bilgisini arayacaksınız?"), panel);
+    // The question wraps above the items: a group box title would be cut at this width.
+    auto *question = new QLabel(QStringLiteral("Üyenin hangi bilgisini arayacaksınız?"), panel);
+    question->setWordWrap(true);
+    side->addWidget(question);
+    auto *criteria = new QGroupBox(panel);
     criteria->setObjectName(QStringLiteral("rg2"));
+    criteria->setAccessibleName(question->text());
     auto *criteriaLay = new QVBoxLayout(criteria);
     m_criteria = new QButtonGroup(this);
     const QStringList items = {QStringLiteral("Öğrenci/Kişi No"), QStringLiteral("TC Kimlik No"), QStringLiteral("Adı"),

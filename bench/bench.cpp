@@ -28,6 +28,9 @@
 
 using namespace Firebird;
 
+// bench/printing.cpp
+void benchPrinting(TDM &dm, int runs, const std::function<void(const QString &, double, const QString &)> &report);
+
 namespace {
 
 int g_runs = 7;
@@ -316,6 +319,9 @@ int main(int argc, char **argv)
                     .arg(rssDelta / 1048576.0, 0, 'f', 1)});
         dm.TKitap->close();
     }
+
+    // Printing: labels and the found-book list (bench/printing.cpp).
+    benchPrinting(dm, g_runs, [](const QString &name, double ms, const QString &note) { report({name, ms, -1, -1, note}); });
 
     // Loan desk searches through the desk's query; every run searches for another value, as
     // at the desk, so each run prepares its statement anew on both sides.

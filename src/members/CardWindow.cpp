@@ -123,7 +123,6 @@ CardWindow::CardWindow(QWidget *parent) : QWidget(parent)
     });
     connect(m_all, &QPushButton::clicked, this, &CardWindow::showAll);
     connect(m_add, &QPushButton::clicked, this, &CardWindow::addToCards);
-    connect(m_found, &widgets::DBGrid::rowDoubleClicked, this, &CardWindow::addToCards);
     connect(m_deleteCard, &QPushButton::clicked, this, &CardWindow::deleteCard);
     connect(m_empty, &QPushButton::clicked, this, &CardWindow::emptyCards);
     connect(m_print, &QPushButton::clicked, this, &CardWindow::printCards);

@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
+#include <QSettings>
 #include "PdfTools.h"
 #include <QtTest>
 
@@ -76,8 +76,9 @@ class TestLabels : public QObject {
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);   // the workstation settings go to a test folder
         db = new TestDb;
+        // the workstation's settings go to the test's folder, never the user's
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, db->root());
         QString error;
         report::installDefaultTemplates(Paths::reportDir(), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));

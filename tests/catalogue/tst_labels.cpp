@@ -11,6 +11,9 @@
 #include "report/PreviewWindow.h"
 #include "report/Render.h"
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -215,6 +218,34 @@ private slots:
         QCOMPARE(labels::nextStart(start, printed, 24), next);
     }
 
+    // The dialog offers the sheet's cells only and keeps the offset within ±20 mm; from
+    // the label window it edits the offset alone and leaves the start position be.
+    void sheetDialog()
+    {
+        labels::SheetDialog d({30, 25, -3}, 24);
+        auto *start = control<QSpinBox>(&d, "seBaslangic");
+        QCOMPARE(start->maximum(), 24);
+        QCOMPARE(d.settings().start, 24);
+        QCOMPARE(d.settings().offsetX, 20.0);
+        QCOMPARE(d.settings().offsetY, -3.0);
+        QVERIFY(!labels::SheetDialog({}, 0).findChild<QSpinBox *>("seBaslangic"));
+
+        labels::saveSettings({9, 0, 0});
+        LabelWindow *w = openWindow<LabelWindow>(false);
+        QTimer::singleShot(0, [] {
+            auto *dlg = qobject_cast<labels::SheetDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            control<QDoubleSpinBox>(dlg, "seKaydirmaX")->setValue(2.5);
+            control<QDoubleSpinBox>(dlg, "seKaydirmaY")->setValue(-1);
+            control<QPushButton>(dlg, "btnTamam")->click();
+        });
+        control<QPushButton>(w, "bYaziciAyar")->click();
+        const labels::SheetSettings kept = labels::loadSettings();
+        QCOMPARE(kept.start, 9);
+        QCOMPARE(kept.offsetX, 2.5);
+        QCOMPARE(kept.offsetY, -1.0);
+    }
+
     // A template cut off or replaced by garbage gives the empty report and names the file.
     void brokenTemplate_data()
     {
@@ -340,7 +371,12 @@ private slots:
         QCOMPARE(previews().size(), 1);
         QCOMPARE(previews().first()->report().rowCount(), 25);
         QCOMPARE(previews().first()->report().pageCount(), 2);
+        // The preview keeps its labels when the shared query is loaded with another
+        // category before its second page is laid out.
+        cats->setCurrentIndex(0);
+        QVERIFY(texts(previews().first()->report(), 1).contains(QStringLiteral("Çalıkuşu Öğüt 25")));
         closePreviews();
+        cats->setCurrentIndex(1);
 
         cats->setCurrentIndex(2);
         QCOMPARE(count->text(), QStringLiteral("Kategorideki Kayıt Sayısı :0"));

@@ -78,6 +78,27 @@ QIcon lines(Qt::Alignment a)
     return QIcon(pm);
 }
 
+// Two sheets for copy, a clipboard for paste: no font here has those signs.
+QIcon sheets(bool clipboard)
+{
+    QPixmap pm(20, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QPen(QColor(0, 0, 96), 1.5));
+    p.setBrush(Qt::white);
+    if (clipboard) {
+        p.drawRect(QRectF(3.5, 3.5, 13, 15));
+        p.setBrush(QColor(0, 0, 96));
+        p.drawRect(QRectF(7, 1.5, 6, 4));
+        p.drawLine(QPointF(6, 10), QPointF(14, 10));
+        p.drawLine(QPointF(6, 14), QPointF(14, 14));
+    } else {
+        p.drawRect(QRectF(2.5, 2.5, 10, 12));
+        p.drawRect(QRectF(7.5, 5.5, 10, 12));
+    }
+    return QIcon(pm);
+}
+
 QIcon bullets()
 {
     QPixmap pm(20, 20);
@@ -152,7 +173,7 @@ private:
 // The ruler under the tool bar: tick marks at the tab stops and the indent markers.
 class Ruler : public QFrame {
 public:
-    explicit Ruler(QWidget *parent) : QFrame(parent)
+    Ruler(QWidget *parent, WordProcessor *wp) : QFrame(parent), m_wp(wp)
     {
         setObjectName(QStringLiteral("Ruler"));
         setFixedHeight(kRulerHeight);
@@ -167,6 +188,9 @@ public:
         QFrame::resizeEvent(e);
         // Less its left offset on both sides.
         line->setGeometry(4, 12, std::max(0, width() - 8), 2);
+        // The right marker stands from the right edge.
+        if (m_wp->RightInd)
+            m_wp->selectionChanged();
     }
     void paintEvent(QPaintEvent *e) override
     {
@@ -182,6 +206,9 @@ public:
         }
     }
     QFrame *line;
+
+private:
+    WordProcessor *m_wp;
 };
 
 WordProcessor::Dialogs &WordProcessor::dialogs()
@@ -251,6 +278,8 @@ WordProcessor::WordProcessor(QWidget *parent) : QMainWindow(parent, Qt::Window)
     const QString wanted = QStringLiteral("MS Sans Serif");
     if (QFontDatabase::families().contains(wanted))
         def.setFamily(wanted);
+    else
+        def.setFamily(QFontInfo(def).family());  // the real family behind an alias such as "Sans Serif"
     const int size = QApplication::font().pointSize();
     def.setPointSize(size > 0 ? size : 10);
     Editor->document()->setDefaultFont(def);
@@ -259,7 +288,7 @@ WordProcessor::WordProcessor(QWidget *parent) : QMainWindow(parent, Qt::Window)
     buildMenus();
     buildToolBar();
 
-    RulerBar = new Ruler(this);
+    RulerBar = new Ruler(this, this);
     FirstInd = new IndentMarker(QStringLiteral("FirstInd"), true, RulerBar, this);
     LeftInd = new IndentMarker(QStringLiteral("LeftInd"), false, RulerBar, this);
     RightInd = new IndentMarker(QStringLiteral("RightInd"), false, RulerBar, this);
@@ -323,9 +352,9 @@ void WordProcessor::buildActions()
     EditCut = act("EditCut", QStringLiteral("&Kes"), QStringLiteral("Seçili metni kes"), QKeySequence(Qt::CTRL | Qt::Key_X),
                   glyph(QStringLiteral("✂")));
     EditCopy = act("EditCopy", QStringLiteral("&Kopyala"), QStringLiteral("Seçili metni kopyala"),
-                   QKeySequence(Qt::CTRL | Qt::Key_C), glyph(QStringLiteral("⧉")));
+                   QKeySequence(Qt::CTRL | Qt::Key_C), sheets(false));
     EditPaste = act("EditPaste", QStringLiteral("&Yapıştır"), QStringLiteral("Panodakini yapıştır"),
-                    QKeySequence(Qt::CTRL | Qt::Key_V), glyph(QStringLiteral("📋")));
+                    QKeySequence(Qt::CTRL | Qt::Key_V), sheets(true));
     EditFont = act("EditFont", QStringLiteral("&Font..."), QStringLiteral("Yazı tipini seç"));
     HelpAbout = act("HelpAbout", QStringLiteral("&Hakkında..."), QStringLiteral("Program hakkında"));
 
@@ -473,6 +502,7 @@ void WordProcessor::buildToolBar()
 
     // The size box takes typing; the arrows beside it step the size by one.
     auto *sizeBox = new QWidget(StandardToolBar);
+    sizeBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *h = new QHBoxLayout(sizeBox);
     h->setContentsMargins(4, 0, 4, 0);
     h->setSpacing(0);
@@ -852,6 +882,7 @@ void WordProcessor::about()
     load->setObjectName(QStringLiteral("FreeRes"));
     grid->addWidget(load, 1, 1);
     v->addLayout(grid);
+    v->addStretch(1);
     auto *ok = new QPushButton(QStringLiteral("Tamam"), &box);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, &box, &QDialog::accept);

@@ -107,7 +107,7 @@ public:
     QLineEdit *FontSize;
     QAction *BoldButton, *ItalicButton, *UnderlineButton, *LeftAlign, *CenterAlign, *RightAlign, *BulletsButton;
     Ruler *RulerBar;
-    QWidget *FirstInd, *LeftInd, *RightInd;
+    QWidget *FirstInd = nullptr, *LeftInd = nullptr, *RightInd = nullptr;
     QLabel *panels[3];
 
 private:

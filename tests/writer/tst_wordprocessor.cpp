@@ -125,6 +125,13 @@ void TestWordProcessor::startsUntitledWithAnExistingFont()
     QVERIFY2(QFontDatabase::families().contains(family), qPrintable(family));
     QCOMPARE(wp->FontName->currentText(), family);
     QVERIFY(wp->editor()->document()->defaultFont().pointSize() > 0);
+    // The right indent marker keeps its place from the ruler's right edge as the window changes.
+    const QWidget *ruler = wp->findChild<QWidget *>(QStringLiteral("Ruler"));
+    for (int width : {640, 1000}) {
+        wp->resize(width, 500);
+        QTRY_COMPARE(ruler->width(), wp->centralWidget()->width());
+        QCOMPARE(wp->RightInd->x(), WordProcessor::rightMarkerLeft(ruler->width(), 0));
+    }
 }
 
 void TestWordProcessor::closingAsksToKeepChanges_data()

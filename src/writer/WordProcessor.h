@@ -67,6 +67,8 @@ public:
     };
     Indents indents() const;
     void setIndents(const Indents &in);
+    // Before the program ends: the keep-changes question; false when the operator cancels.
+    bool mayEnd() { return keepChanges(); }
     // Brings the tool bar, ruler and status bar in line with the selection.
     void selectionChanged();
     // The size box's text is taken (as typing it does).

@@ -1,4 +1,7 @@
 #include "PdfTools.h"
+#include "TestDb.h"
+#include "shell/MainWindow.h"
+#include "shell/WindowRule.h"
 #include "common/Messages.h"
 #include "writer/Rtf.h"
 #include "writer/WordProcessor.h"
@@ -7,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -114,6 +118,7 @@ private slots:
     void droppedFileOpensAfterTheQuestion();
     void overdueNoticeSavedReopenedAndExported();
     void statusBarShowsCaretAndHints();
+    void programEndAsksForAnUnsavedLetter();
 };
 
 // The Windows default font is missing here: the box names the font really used.
@@ -528,6 +533,32 @@ void TestWordProcessor::statusBarShowsCaretAndHints()
     QStatusTipEvent none{QString()};
     QApplication::sendEvent(wp, &none);
     QVERIFY(wp->panels[0]->isVisible());
+}
+
+// The main window's end would take an unsaved letter along: the word processor asks, and
+// Cancel keeps the program running.
+void TestWordProcessor::programEndAsksForAnUnsavedLetter()
+{
+    TestDb db;
+    MainWindow ana;
+    ana.show();
+    QSignalSpy ending(&ana, &MainWindow::programEnding);
+    QVERIFY(ana.close());  // nothing written yet: no question
+    QVERIFY(asked.isEmpty());
+    ana.show();
+    ana.YazimEditor->trigger();
+    WordProcessor *letter = windowRef<WordProcessor>();
+    QVERIFY(letter && letter->isVisible());
+    QCOMPARE(letter->parent(), &ana);
+    letter->editor()->insertPlainText(QStringLiteral("Sayın veli"));
+    letter->hide();
+    answers << Answer::Cancel;
+    QVERIFY(!ana.close());
+    QCOMPARE(asked, QStringList{QStringLiteral("Değişiklikler Untitled dosyasına yazılsın mı?")});
+    QCOMPARE(ending.count(), 1);
+    answers << Answer::No;
+    QVERIFY(ana.close());
+    QCOMPARE(ending.count(), 2);
 }
 
 QTEST_MAIN(TestWordProcessor)

@@ -33,6 +33,7 @@ const char kHelp[] =
     "DAVRIK Kütüphane Otomasyon Sistemi\n"
     "\n"
     "  davrik                           programı başlatır\n"
+    "  davrik BELGE.rtf                 programı başlatır; kelime işlemci belgeyi açar\n"
     "  davrik --create-database YOL     YOL'da boş bir veritabanı oluşturur ve çıkar\n"
     "                                   (sunucuda: host:/klasor/DAVRIKDB.FDB ya da\n"
     "                                    host/port:/klasor/DAVRIKDB.FDB)\n"
@@ -48,6 +49,9 @@ int runSwitches(int argc, char **argv, bool *handled)
 {
     *handled = false;
     if (argc < 2)
+        return 0;
+    // A document to open in the word processor: the program starts as usual.
+    if (argv[1][0] != '-' && QFileInfo(QString::fromLocal8Bit(argv[1])).isFile())
         return 0;
     *handled = true;
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {

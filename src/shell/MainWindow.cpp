@@ -1,4 +1,6 @@
 #include "MainWindow.h"
+#include "AboutWindow.h"
+#include "HelpWindow.h"
 #include "ProgressWindow.h"
 #include "LoginDialog.h"
 #include "WindowRule.h"
@@ -120,6 +122,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
             [] { QDesktopServices::openUrl(QUrl(webAddress())); });
     for (QAction *a : {ProgramKapat1, WebSitesi1})
         a->setEnabled(true);
+    // Help (F1) and about, by the window rule.
+    connect(Yardm1, &QAction::triggered, this, [] { openWindow<HelpWindow>(true); });
+    connect(ProgramYazar1, &QAction::triggered, this, [] { openWindow<AboutWindow>(false); });
+    Yardm1->setEnabled(true);
+    ProgramYazar1->setEnabled(true);
     btnCikis->setEnabled(true);
     // The clearing mode is set before the window opens: these connections come before
     // the one the maintenance module makes.

@@ -186,6 +186,10 @@ private slots:
         child<QToolButton>(&w, "btnFindNext")->click();
         QCOMPARE(w.currentPage(), 1);
         QCOMPARE(w.report().page(1).objects[w.currentMatch().object].text, QStringLiteral("Çalıkuşu Şiir Ğ 50"));
+        if (qEnvironmentVariableIsSet("DAVRIK_SCREENSHOTS")) {   // the picture in docs/images
+            QTest::qWait(50);
+            w.grab().save(qEnvironmentVariable("DAVRIK_SCREENSHOTS") + QStringLiteral("/preview-find.png"));
+        }
         for (int i = 51; i <= 59; ++i)
             QVERIFY(w.find(box->text()));
         QVERIFY(w.find(box->text()));   // round again to the first

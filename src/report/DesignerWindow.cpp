@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontComboBox>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -232,6 +233,19 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent *e)
     m_doc->setGeometry(m_selection, r);
 }
 
+void DesignCanvas::keyPressEvent(QKeyEvent *e)
+{
+    const Object *o = m_doc->object(m_selection);
+    const QPointF step = e->key() == Qt::Key_Left ? QPointF(-1, 0) : e->key() == Qt::Key_Right ? QPointF(1, 0)
+                       : e->key() == Qt::Key_Up ? QPointF(0, -1) : e->key() == Qt::Key_Down ? QPointF(0, 1) : QPointF();
+    if (!o || step.isNull()) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    // The arrows nudge the selection a millimetre at a time.
+    m_doc->setGeometry(m_selection, QRectF(o->x, o->y, o->w, o->h).translated(step));
+}
+
 void DesignCanvas::mouseReleaseEvent(QMouseEvent *)
 {
     m_dragging = false;
@@ -313,7 +327,9 @@ DesignerWindow::DesignerWindow(const QString &path, const QString &dataset, QWid
 
     connect(save, &QToolButton::clicked, this, &DesignerWindow::save);
     connect(m_delete, &QToolButton::clicked, this, [this] { m_doc.remove(m_canvas->selection()); });
-    new QShortcut(QKeySequence::Delete, m_canvas, [this] { m_doc.remove(m_canvas->selection()); });
+    // Only while the canvas has the focus: Delete in a text field of the panel edits the text.
+    auto *del = new QShortcut(QKeySequence::Delete, m_canvas, [this] { m_doc.remove(m_canvas->selection()); });
+    del->setContext(Qt::WidgetShortcut);
     new QShortcut(QKeySequence::Save, this, this, &DesignerWindow::save);
     connect(m_header, &QToolButton::toggled, &m_doc, &TemplateDocument::setPageHeader);
     connect(m_footer, &QToolButton::toggled, &m_doc, &TemplateDocument::setPageFooter);

@@ -17,7 +17,8 @@ class QToolButton;
 namespace report {
 
 // The designed page: bands and their objects painted as the engine paints them, in mm;
-// click to select, drag to move, drag a handle to resize (snapped to 1 mm).
+// click to select, drag to move, drag a handle to resize (snapped to 1 mm), the arrow
+// keys nudge by a millimetre.
 class DesignCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +38,7 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     static constexpr int kMargin = 24;

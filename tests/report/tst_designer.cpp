@@ -194,6 +194,9 @@ private slots:
         QCOMPARE(doc.object(bars)->w, 45.0);
         QCOMPARE(doc.object(bars)->h, 21.0);
         QCOMPARE(doc.object(bars)->x, 19.0);
+        QTest::keyClick(canvas, Qt::Key_Left);
+        QTest::keyClick(canvas, Qt::Key_Down);
+        QCOMPARE(doc.objectRect(bars), QRectF(18, 22.5, 45, 21));   // a millimetre each, in the band below the top margin
 
         auto *type = child<QComboBox>(&w, "cbBarcodeType");
         type->setCurrentIndex(type->findText(QStringLiteral("Code 128")));

@@ -345,6 +345,12 @@ DesignerWindow::DesignerWindow(const QString &path, const QString &dataset, QWid
         msg::warning(m_problem + QStringLiteral("\nBoş bir şablonla başlanıyor; kaydedince dosyanın yerine yazılır."));
 }
 
+DesignerWindow::~DesignerWindow()
+{
+    // The controls go first, while the document they write into is still there.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+}
+
 void DesignerWindow::buildPanel()
 {
     m_objectPanel = new QWidget(this);

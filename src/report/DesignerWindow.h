@@ -60,6 +60,7 @@ class DesignerWindow : public QWidget {
 public:
     // An unreadable file opens as the empty template; the reason is told and shown.
     explicit DesignerWindow(const QString &path, const QString &dataset = {}, QWidget *parent = nullptr);
+    ~DesignerWindow() override;
 
     TemplateDocument &document() { return m_doc; }
     DesignCanvas *canvas() const { return m_canvas; }

@@ -1,4 +1,5 @@
 #include "report/PreviewWindow.h"
+#include "report/PageSetupDialog.h"
 #include "report/PreparedFile.h"
 #include "report/Render.h"
 #include "report/Template.h"
@@ -275,8 +276,18 @@ private slots:
     {
         PreviewWindow w(bookList(120), QStringLiteral("Kitap Listesi"));
         QCOMPARE(w.report().pageCount(), 3);
-        PageSetup a5 = w.currentPageSetup();
-        a5.width = 148, a5.height = 210, a5.landscape = true;
+        // The dialog: A5 chosen from the list, turned to landscape, margins as they were.
+        PageSetupDialog dialog(w.currentPageSetup());
+        auto *paper = child<QComboBox>(&dialog, "cbPaper");
+        QCOMPARE(paper->currentText(), QStringLiteral("A4"));
+        paper->setCurrentIndex(paper->findText(QStringLiteral("A5")));
+        emit paper->activated(paper->currentIndex());
+        child<QComboBox>(&dialog, "cbOrientation")->setCurrentIndex(1);
+        const PageSetup a5 = dialog.setup();
+        QCOMPARE(a5.width, 148.0);
+        QCOMPARE(a5.height, 210.0);
+        QVERIFY(a5.landscape);
+        QCOMPARE(a5.left, w.currentPageSetup().left);
         QString error;
         QVERIFY2(w.applyPageSetup(a5, &error), qPrintable(error));
         QCOMPARE(w.report().page(0).width, 210.0);

@@ -388,9 +388,7 @@ bool PreviewWindow::applyPageSetup(const PageSetup &setup, QString *error)
             *error = QStringLiteral("Kenar boşlukları sayfadan büyük olamaz.");
         return false;
     }
-    const double current = m_page;
-    setReport(m_report->withTemplate(std::move(t)), m_message);
-    showPage(int(current));
+    setReport(m_report->withTemplate(std::move(t)), m_message);   // stays on its page where it can
     return true;
 }
 

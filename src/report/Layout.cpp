@@ -1,4 +1,5 @@
 #include "report/Layout.h"
+#include "common/Text.h"
 #include <QRegularExpression>
 #include <cmath>
 
@@ -19,7 +20,7 @@ QString display(const QVariant &v)
 } // namespace
 
 Report::Report(Template t, Sources sources, int startPosition)
-    : m_template(std::move(t)), m_sources(std::move(sources))
+    : m_template(std::move(t)), m_sources(std::move(sources)), m_start(startPosition)
 {
     if (!m_template.valid)
         return;
@@ -43,6 +44,44 @@ Report::Report(Template t, Sources sources, int startPosition)
         m_pageCount = 1;
     }
     m_pages.resize(m_pageCount);
+}
+
+std::shared_ptr<Report> Report::fromPages(QList<PreparedPage> pages)
+{
+    auto r = std::make_shared<Report>();
+    r->m_fromFile = true;
+    r->m_pageCount = int(pages.size());
+    r->m_pages.reserve(pages.size());
+    for (PreparedPage &p : pages)
+        r->m_pages.emplace_back(std::move(p));
+    return r;
+}
+
+std::shared_ptr<Report> Report::withTemplate(Template t) const
+{
+    auto r = std::make_shared<Report>(std::move(t), m_sources, m_start);
+    r->m_date = m_date;
+    return r;
+}
+
+Report::Match Report::find(const QString &needle, Match after) const
+{
+    const QString wanted = TurkishUpper(needle.trimmed()).toUpper();
+    if (wanted.isEmpty() || m_pageCount == 0)
+        return {};
+    const int startPage = after.found() ? std::clamp(after.page, 0, m_pageCount - 1) : 0;
+    const int startObject = after.found() ? after.object + 1 : 0;
+    // Once round every page, the start page last again for the matches before `after`.
+    for (int step = 0; step <= m_pageCount; ++step) {
+        const int index = (startPage + step) % m_pageCount;
+        const auto &objects = page(index).objects;
+        const int from = step == 0 ? startObject : 0;
+        const int to = step == m_pageCount ? std::min<int>(startObject, int(objects.size())) : int(objects.size());
+        for (int i = from; i < to; ++i)
+            if (TurkishUpper(objects[i].text).toUpper().contains(wanted))
+                return {index, i};
+    }
+    return {};
 }
 
 const PreparedPage &Report::page(int index) const
@@ -120,6 +159,15 @@ PreparedPage Report::build(int index) const
     place(page, tp.pageFooter, {tp.left, tp.height() - tp.bottom - tp.pageFooter.height}, printWidth,
           headerRow, pageNumber);
     return page;
+}
+
+std::shared_ptr<Report> loadReport(const QString &templatePath, Sources sources, int startPosition, QString *problem)
+{
+    QString why;
+    Template t = readTemplate(templatePath, &why);
+    if (problem)
+        *problem = why;
+    return std::make_shared<Report>(std::move(t), std::move(sources), startPosition);
 }
 
 } // namespace report

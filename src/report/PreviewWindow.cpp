@@ -1,6 +1,12 @@
 #include "report/PreviewWindow.h"
+#include "report/DesignerWindow.h"
+#include "report/PageSetupDialog.h"
+#include "report/PreparedFile.h"
 #include "report/Render.h"
+#include <QLineEdit>
+#include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImage>
@@ -52,6 +58,15 @@ PreviewWindow::PreviewWindow(std::shared_ptr<Report> report, const QString &capt
     m_prev = button(this, "btnPrevious", QStringLiteral("<"), QStringLiteral("Önceki Sayfa"));
     m_next = button(this, "btnNext", QStringLiteral(">"), QStringLiteral("Sonraki Sayfa"));
     m_last = button(this, "btnLast", QStringLiteral(">|"), QStringLiteral("Son Sayfa"));
+    m_open = button(this, "btnOpen", QStringLiteral("Aç"), QStringLiteral("Kayıtlı Raporu Aç"));
+    m_save = button(this, "btnSave", QStringLiteral("Kaydet"), QStringLiteral("Raporu Kaydet"));
+    m_setup = button(this, "btnPageSetup", QStringLiteral("Sayfa Düzeni"));
+    m_findBox = new QLineEdit(this);
+    m_findBox->setObjectName(QStringLiteral("edFind"));
+    m_findBox->setPlaceholderText(QStringLiteral("Bul (Ctrl+F)"));
+    m_findBox->setClearButtonEnabled(true);
+    m_findBox->setMaximumWidth(180);
+    m_findNext = button(this, "btnFindNext", QStringLiteral("Sonrakini Bul"), QStringLiteral("Sonrakini Bul (F3)"));
     m_zoomBox = new QComboBox(this);
     m_zoomBox->setObjectName(QStringLiteral("cbZoom"));
     m_zoomBox->addItem(QStringLiteral("%50"), 50);
@@ -62,9 +77,9 @@ PreviewWindow::PreviewWindow(std::shared_ptr<Report> report, const QString &capt
     m_zoomBox->addItem(QStringLiteral("Sayfa Genişliği"), -1);
     m_zoomBox->addItem(QStringLiteral("Tüm Sayfa"), -2);
     m_zoomBox->setCurrentIndex(2);
-    for (QWidget *w : {static_cast<QWidget *>(m_print), static_cast<QWidget *>(m_export), static_cast<QWidget *>(m_zoomBox),
-                       static_cast<QWidget *>(m_first), static_cast<QWidget *>(m_prev), static_cast<QWidget *>(m_next),
-                       static_cast<QWidget *>(m_last)})
+    m_edit = button(this, "btnEdit", QStringLiteral("Düzenle"), QStringLiteral("Şablonu Düzenle"));
+    for (QWidget *w : std::initializer_list<QWidget *>{m_print, m_open, m_save, m_export, m_setup, m_edit, m_zoomBox,
+                                                      m_findBox, m_findNext, m_first, m_prev, m_next, m_last})
         bar->addWidget(w);
     bar->addStretch(1);
     lay->addLayout(bar);
@@ -93,14 +108,41 @@ PreviewWindow::PreviewWindow(std::shared_ptr<Report> report, const QString &capt
         const int v = m_zoomBox->itemData(i).toInt();
         setZoom(v == -1 ? Zoom::FitWidth : v == -2 ? Zoom::FitPage : Zoom::Percent, v > 0 ? v : m_percent);
     });
+    connect(m_open, &QToolButton::clicked, this, &PreviewWindow::openPrepared);
+    connect(m_save, &QToolButton::clicked, this, &PreviewWindow::savePrepared);
+    connect(m_setup, &QToolButton::clicked, this, &PreviewWindow::pageSetup);
+    connect(m_edit, &QToolButton::clicked, this, &PreviewWindow::edit);
+    connect(m_findBox, &QLineEdit::returnPressed, this, [this] { find(m_findBox->text()); });
+    connect(m_findBox, &QLineEdit::textEdited, this, [this] { m_match = {}; });
+    connect(m_findNext, &QToolButton::clicked, this, [this] { find(m_findBox->text()); });
+    new QShortcut(QKeySequence::Find, this, this, [this] { m_findBox->setFocus(); m_findBox->selectAll(); });
+    new QShortcut(QKeySequence::FindNext, this, this, [this] { find(m_findBox->text()); });
     new QShortcut(QKeySequence(Qt::Key_PageDown), this, this, &PreviewWindow::nextPage);
     new QShortcut(QKeySequence(Qt::Key_PageUp), this, this, &PreviewWindow::previousPage);
     new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
 
-    const bool any = !m_report->isEmpty();
-    for (QToolButton *b : {m_print, m_export})
-        b->setEnabled(any);
+    updateButtons();
     showPage(0);
+}
+
+void PreviewWindow::updateButtons()
+{
+    const bool any = !m_report->isEmpty();
+    for (QToolButton *b : {m_print, m_export, m_save, m_findNext})
+        b->setEnabled(any);
+    m_findBox->setEnabled(any);
+    m_setup->setEnabled(m_report->layout().valid);
+    m_edit->setEnabled(!m_report->templateFile().isEmpty());
+}
+
+void PreviewWindow::setReport(std::shared_ptr<Report> report, const QString &message)
+{
+    m_report = report ? std::move(report) : std::make_shared<Report>();
+    m_message = message;
+    m_match = {};
+    m_findNote.clear();
+    updateButtons();
+    showPage(m_page);
 }
 
 void PreviewWindow::showPage(int index)
@@ -157,7 +199,15 @@ void PreviewWindow::render()
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        paintPage(p, m_report->page(m_page));
+        const PreparedPage &page = m_report->page(m_page);
+        paintPage(p, page);
+        if (m_match.page == m_page && m_match.object < page.objects.size()) {
+            const QRectF r = page.objects[m_match.object].rect;
+            const QRectF px(r.x() * m_scale, r.y() * m_scale, r.width() * m_scale, r.height() * m_scale);
+            p.fillRect(px, QColor(255, 220, 0, 110));
+            p.setPen(QPen(QColor(230, 120, 0), 2));
+            p.drawRect(px.adjusted(-1, -1, 1, 1));
+        }
     }
     m_canvas->setPixmap(QPixmap::fromImage(img));
     m_canvas->resize(img.size());
@@ -171,6 +221,8 @@ void PreviewWindow::updateStatus()
     QString s = count == 0 ? QStringLiteral("Raporda sayfa yok")
                            : QStringLiteral("Sayfa %1 / %2").arg(m_page + 1).arg(count);
     s += QStringLiteral("   Yakınlaştırma: %%1").arg(qRound(m_scale / (logicalDpiX() / 25.4) * 100));
+    if (!m_findNote.isEmpty())
+        s += QStringLiteral("   ") + m_findNote;
     if (!m_message.isEmpty())
         s += QStringLiteral("   ") + m_message;
     m_status->setText(s);
@@ -234,6 +286,140 @@ void PreviewWindow::exportPdf()
 bool PreviewWindow::exportPdfTo(const QString &path, QString *error)
 {
     return report::exportPdf(*m_report, path, error);
+}
+
+bool PreviewWindow::find(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return false;
+    const Report::Match next = m_report->find(text, m_match);
+    m_findNote = next.found() ? QString() : QStringLiteral("\"%1\" bulunamadı.").arg(text.trimmed());
+    m_match = next;
+    if (next.found()) {
+        showPage(next.page);
+        // Scroll the match into view when the page is larger than the window.
+        const QRectF r = m_report->page(next.page).objects[next.object].rect;
+        m_scroll->ensureVisible(int((r.center().x()) * m_scale), int((r.center().y()) * m_scale), 60, 60);
+    } else {
+        render();
+        updateStatus();
+    }
+    return next.found();
+}
+
+void PreviewWindow::savePrepared()
+{
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Raporu Kaydet"), windowTitle() + QStringLiteral(".drapor"),
+                                                preparedFileFilter());
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".drapor"), Qt::CaseInsensitive))
+        path += QStringLiteral(".drapor");
+    QString error;
+    if (!savePreparedTo(path, &error))
+        QMessageBox::warning(this, QStringLiteral("Uyarı"), error);
+}
+
+bool PreviewWindow::savePreparedTo(const QString &path, QString *error)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = report::savePrepared(*m_report, path, error);
+    QApplication::restoreOverrideCursor();
+    return ok;
+}
+
+void PreviewWindow::openPrepared()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Kayıtlı Raporu Aç"), {}, preparedFileFilter());
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!openPreparedFrom(path, &error))
+        QMessageBox::warning(this, QStringLiteral("Uyarı"), error);
+}
+
+bool PreviewWindow::openPreparedFrom(const QString &path, QString *error)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto opened = report::openPrepared(path, error);
+    QApplication::restoreOverrideCursor();
+    if (!opened)
+        return false;   // the report shown stays as it was
+    m_page = 0;
+    setReport(std::move(opened), QFileInfo(path).fileName());
+    return true;
+}
+
+PageSetup PreviewWindow::currentPageSetup() const
+{
+    const Template &t = m_report->layout();
+    return {t.pageWidth, t.pageHeight, t.landscape, t.left, t.top, t.right, t.bottom};
+}
+
+void PreviewWindow::pageSetup()
+{
+    if (!m_report->layout().valid)
+        return;
+    PageSetupDialog dialog(currentPageSetup(), this);
+    while (dialog.exec() == QDialog::Accepted) {
+        QString error;
+        if (applyPageSetup(dialog.setup(), &error))
+            return;
+        QMessageBox::warning(this, QStringLiteral("Uyarı"), error);
+    }
+}
+
+bool PreviewWindow::applyPageSetup(const PageSetup &setup, QString *error)
+{
+    Template t = m_report->layout();
+    if (!t.valid) {
+        if (error)
+            *error = QStringLiteral("Bu raporun sayfa düzeni değiştirilemez.");
+        return false;
+    }
+    t.pageWidth = setup.width;
+    t.pageHeight = setup.height;
+    t.landscape = setup.landscape;
+    t.left = setup.left, t.top = setup.top, t.right = setup.right, t.bottom = setup.bottom;
+    const bool sane = setup.width >= 10 && setup.height >= 10 && setup.width <= 5000 && setup.height <= 5000
+                   && std::min({setup.left, setup.top, setup.right, setup.bottom}) >= 0;
+    if (!sane || t.left + t.right >= t.width() || t.top + t.bottom >= t.height()) {
+        if (error)
+            *error = QStringLiteral("Kenar boşlukları sayfadan büyük olamaz.");
+        return false;
+    }
+    setReport(m_report->withTemplate(std::move(t)), m_message);   // stays on its page where it can
+    return true;
+}
+
+DesignerWindow *PreviewWindow::edit()
+{
+    const QString file = m_report->templateFile();
+    if (file.isEmpty())
+        return nullptr;
+    if (m_designer) {
+        m_designer->raise();
+        m_designer->activateWindow();
+        return m_designer;
+    }
+    // An unreadable template starts the designer empty, on the report's own data.
+    QString dataset = m_report->layout().master.dataset;
+    if (dataset.isEmpty())
+        for (const QString &name : m_report->sourceNames())
+            if (name != u"frxAyarlar")
+                dataset = name;
+    m_designer = new DesignerWindow(file, dataset);
+    m_designer->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_designer, &DesignerWindow::saved, this, &PreviewWindow::reloadTemplate);
+    m_designer->show();
+    return m_designer;
+}
+
+void PreviewWindow::reloadTemplate()
+{
+    QString problem;
+    Template t = readTemplate(m_report->templateFile(), &problem);
+    setReport(m_report->withTemplate(std::move(t)), problem);
 }
 
 PreviewWindow *showPreview(std::shared_ptr<Report> report, const QString &caption, const QString &status)

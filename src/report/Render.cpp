@@ -165,7 +165,7 @@ void paintObject(QPainter &p, const PreparedObject &o, const Scale &s)
         break;
     }
     case ObjectKind::Picture: {
-        const QImage &img = picture(o.style.source);
+        const QImage &img = o.image.isNull() ? picture(o.style.source) : o.image;
         if (img.isNull())
             break;
         QSizeF size = img.size();

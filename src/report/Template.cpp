@@ -1,5 +1,7 @@
 #include "report/Template.h"
+#include "report/TemplateXml.h"
 #include <QFile>
+#include <QLocale>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -8,10 +10,7 @@
 namespace report {
 namespace {
 
-// The reader stops at the first fault it meets; the text says what and where.
-struct Fault {
-    QString text;
-};
+using xml::Fault;
 
 const double kMaxLength = 5000;   // mm; anything larger is a broken file, not a page
 
@@ -53,7 +52,9 @@ E choice(const QXmlStreamAttributes &a, const char *name, E fallback,
     throw Fault{QStringLiteral("\"%1\" değeri geçersiz: %2").arg(key, a.value(key).toString())};
 }
 
-Object readObject(QXmlStreamReader &r)
+} // namespace
+
+Object xml::readObject(QXmlStreamReader &r)
 {
     Object o;
     const auto name = r.name();
@@ -93,8 +94,11 @@ Object readObject(QXmlStreamReader &r)
     return o;
 }
 
+namespace {
+
 void readObjects(QXmlStreamReader &r, Band &band)
 {
+    using xml::readObject;
     band.height = number(r.attributes(), "height", 0, 0, kMaxLength);
     while (r.readNextStartElement())
         band.objects.append(readObject(r));
@@ -167,43 +171,51 @@ const char *barcodeText(BarcodeType b)
     return b == BarcodeType::Code39 ? "code39" : b == BarcodeType::Code128 ? "code128" : "ean13";
 }
 
+} // namespace
+
+void xml::writeObject(QXmlStreamWriter &w, const Object &o, const QRectF &at)
+{
+    w.writeStartElement(QLatin1String(kindText(o.kind)));
+    const auto num = [&](const char *n, double v) { w.writeAttribute(QLatin1String(n), QString::number(v, 'g', QLocale::FloatingPointShortest)); };
+    num("x", at.x()); num("y", at.y()); num("w", at.width()); num("h", at.height());
+    switch (o.kind) {
+    case ObjectKind::Text:
+        w.writeAttribute(QStringLiteral("font"), o.font);
+        num("size", o.size);
+        if (o.bold) w.writeAttribute(QStringLiteral("bold"), QStringLiteral("1"));
+        if (o.italic) w.writeAttribute(QStringLiteral("italic"), QStringLiteral("1"));
+        if (o.underline) w.writeAttribute(QStringLiteral("underline"), QStringLiteral("1"));
+        if (o.wrap) w.writeAttribute(QStringLiteral("wrap"), QStringLiteral("1"));
+        w.writeAttribute(QStringLiteral("align"), QLatin1String(alignText(o.align)));
+        w.writeAttribute(QStringLiteral("valign"), QLatin1String(valignText(o.valign)));
+        w.writeCharacters(o.text);
+        break;
+    case ObjectKind::Barcode:
+        w.writeAttribute(QStringLiteral("type"), QLatin1String(barcodeText(o.barcode)));
+        w.writeAttribute(QStringLiteral("digits"), o.digits ? QStringLiteral("1") : QStringLiteral("0"));
+        w.writeCharacters(o.text);
+        break;
+    case ObjectKind::Frame:
+        num("radius", o.radius);
+        [[fallthrough]];
+    case ObjectKind::Line:
+        w.writeAttribute(QStringLiteral("style"), o.dotted ? QStringLiteral("dotted") : QStringLiteral("solid"));
+        num("lineWidth", o.lineWidth);
+        break;
+    case ObjectKind::Picture:
+        w.writeAttribute(QStringLiteral("src"), o.source);
+        break;
+    }
+    w.writeEndElement();
+}
+
+namespace {
+
 void writeBand(QXmlStreamWriter &w, const Band &band)
 {
-    w.writeAttribute(QStringLiteral("height"), QString::number(band.height));
-    for (const Object &o : band.objects) {
-        w.writeStartElement(QLatin1String(kindText(o.kind)));
-        const auto num = [&](const char *n, double v) { w.writeAttribute(QLatin1String(n), QString::number(v)); };
-        num("x", o.x); num("y", o.y); num("w", o.w); num("h", o.h);
-        switch (o.kind) {
-        case ObjectKind::Text:
-            w.writeAttribute(QStringLiteral("font"), o.font);
-            num("size", o.size);
-            if (o.bold) w.writeAttribute(QStringLiteral("bold"), QStringLiteral("1"));
-            if (o.italic) w.writeAttribute(QStringLiteral("italic"), QStringLiteral("1"));
-            if (o.underline) w.writeAttribute(QStringLiteral("underline"), QStringLiteral("1"));
-            if (o.wrap) w.writeAttribute(QStringLiteral("wrap"), QStringLiteral("1"));
-            w.writeAttribute(QStringLiteral("align"), QLatin1String(alignText(o.align)));
-            w.writeAttribute(QStringLiteral("valign"), QLatin1String(valignText(o.valign)));
-            w.writeCharacters(o.text);
-            break;
-        case ObjectKind::Barcode:
-            w.writeAttribute(QStringLiteral("type"), QLatin1String(barcodeText(o.barcode)));
-            w.writeAttribute(QStringLiteral("digits"), o.digits ? QStringLiteral("1") : QStringLiteral("0"));
-            w.writeCharacters(o.text);
-            break;
-        case ObjectKind::Frame:
-            num("radius", o.radius);
-            [[fallthrough]];
-        case ObjectKind::Line:
-            w.writeAttribute(QStringLiteral("style"), o.dotted ? QStringLiteral("dotted") : QStringLiteral("solid"));
-            num("lineWidth", o.lineWidth);
-            break;
-        case ObjectKind::Picture:
-            w.writeAttribute(QStringLiteral("src"), o.source);
-            break;
-        }
-        w.writeEndElement();
-    }
+    w.writeAttribute(QStringLiteral("height"), QString::number(band.height, 'g', QLocale::FloatingPointShortest));
+    for (const Object &o : band.objects)
+        xml::writeObject(w, o, QRectF(o.x, o.y, o.w, o.h));
 }
 
 } // namespace
@@ -229,10 +241,13 @@ Template readTemplate(const QString &path, QString *error)
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("Rapor şablonu bulunamadı: %1").arg(path);
-        return {};
+        Template none;
+        none.file = path;
+        return none;
     }
     QString why;
     Template t = parseTemplate(f.readAll(), &why);
+    t.file = path;
     if (error)
         *error = t.valid ? QString() : QStringLiteral("Rapor şablonu okunamadı: %1: %2").arg(path, why);
     return t;
@@ -247,7 +262,9 @@ QByteArray writeTemplate(const Template &t)
     w.writeStartElement(QStringLiteral("report"));
     w.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
     w.writeStartElement(QStringLiteral("page"));
-    const auto num = [&](const char *n, double v) { w.writeAttribute(QLatin1String(n), QString::number(v)); };
+    const auto num = [&](const char *n, double v) {
+        w.writeAttribute(QLatin1String(n), QString::number(v, 'g', QLocale::FloatingPointShortest));
+    };
     num("width", t.pageWidth);
     num("height", t.pageHeight);
     w.writeAttribute(QStringLiteral("orientation"), t.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
@@ -286,6 +303,16 @@ bool saveTemplate(const Template &t, const QString &path, QString *error)
         return false;
     }
     return true;
+}
+
+Template emptyTemplate(const QString &dataset)
+{
+    Template t;
+    t.hasMaster = true;
+    t.master.dataset = dataset;
+    t.master.height = 30;
+    t.valid = true;
+    return t;
 }
 
 } // namespace report

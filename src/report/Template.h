@@ -52,10 +52,17 @@ struct Template {
     MasterBand master;
     bool hasMaster = false;
     bool valid = false;       // false: the empty report (missing or unreadable file)
+    QString file;             // where it was read from (kept even when unreadable); not part of the layout
 
     double width() const { return landscape ? pageHeight : pageWidth; }
     double height() const { return landscape ? pageWidth : pageHeight; }
-    bool operator==(const Template &) const = default;
+    // The same layout, wherever it was read from.
+    bool operator==(const Template &o) const
+    {
+        return pageWidth == o.pageWidth && pageHeight == o.pageHeight && landscape == o.landscape && left == o.left
+            && top == o.top && right == o.right && bottom == o.bottom && pageHeader == o.pageHeader
+            && pageFooter == o.pageFooter && master == o.master && hasMaster == o.hasMaster && valid == o.valid;
+    }
 };
 
 // Reads a template from our XML text; on any fault returns an invalid template and puts
@@ -64,5 +71,9 @@ Template parseTemplate(const QByteArray &xml, QString *error);
 Template readTemplate(const QString &path, QString *error);
 QByteArray writeTemplate(const Template &t);
 bool saveTemplate(const Template &t, const QString &path, QString *error);
+
+// The template the designer starts from when a file is missing or unreadable: an A4 page
+// with one data band of the given data source.
+Template emptyTemplate(const QString &dataset = {});
 
 } // namespace report

@@ -285,12 +285,12 @@ void BookEditWindow::printFound()
     }
     const QString path = Paths::reportDir() + QStringLiteral("ftumkitap.fr3");
     QString problem;
-    report::Template layout = report::readTemplate(path, &problem);
     // The rows are read once here; both datasets stay open for the windows that show them.
-    report::Sources sources{{QStringLiteral("frxQKitapp"), std::make_shared<report::DatasetSource>(*found)},
-                            {QStringLiteral("frxAyarlar"), std::make_shared<report::DatasetSource>(*settings)}};
-    auto prepared = layout.valid ? std::make_shared<report::Report>(std::move(layout), std::move(sources))
-                                 : std::make_shared<report::Report>();
+    auto prepared = report::loadReport(
+        path,
+        {{QStringLiteral("frxQKitapp"), std::make_shared<report::DatasetSource>(*found)},
+         {QStringLiteral("frxAyarlar"), std::make_shared<report::DatasetSource>(*settings)}},
+        1, &problem);
     QApplication::restoreOverrideCursor();
     report::showPreview(prepared, QStringLiteral("Kitap Listesi"), problem);
 }

@@ -112,9 +112,11 @@ std::shared_ptr<report::TableSource> labelListRows()
 Prepared prepare(const QString &file, report::Sources sources, const SheetSettings &sheet)
 {
     Prepared out;
-    report::Template t = report::readTemplate(Paths::reportDir() + file, &out.problem);
+    const QString path = Paths::reportDir() + file;
+    report::Template t = report::readTemplate(path, &out.problem);
     if (!t.valid) {
-        out.report = std::make_shared<report::Report>();
+        // the empty report that still knows its file, so the preview can open the designer on it
+        out.report = report::loadReport(path, std::move(sources), sheet.start);
         return out;
     }
     out.report = std::make_shared<report::Report>(shifted(std::move(t), sheet.offsetX, sheet.offsetY), std::move(sources),

@@ -1,4 +1,5 @@
 #include "Areas.h"
+#include "catalogue/BookSearchWindow.h"
 #include "catalogue/Commands.h"
 #include "circulation/Commands.h"
 #include "circulation/MemberLoansWindow.h"
@@ -22,4 +23,6 @@ void installAreas()
         }
         openWindow<MemberLoansWindow>(false);
     });
+    // The book search is the third window of the whole run.
+    addWholeRunWindow(3, [](MainWindow &ana) { bookSearchWindow(&ana); });
 }

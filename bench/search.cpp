@@ -93,7 +93,8 @@ int main(int argc, char **argv)
     if (classes.isEmpty())
         classes << 1;
 
-    printf("\n%-48s %12s %12s %10s\n", "measurement (" + scale.toLatin1() + ")", "first ms", "all rows ms", "rows");
+    const QByteArray heading = "measurement at " + scale.toLatin1();
+    printf("\n%-48s %12s %12s %10s\n", heading.constData(), "first ms", "all rows ms", "rows");
     auto line = [](const char *name, const Timing &t) {
         printf("%-48s %12.2f %12.2f %10d\n", name, t.first, t.all, t.rows);
         fflush(stdout);

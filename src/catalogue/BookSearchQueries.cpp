@@ -21,12 +21,14 @@ void bindPrefix(data::SqlText &s, const QString &text)
 // loans through the KITAPID index; a grouped list of every book's latest loan would be
 // built anew for each book. The criterion stands in WHERE, so the engine can start from
 // the column's index; it only ever names KITAP columns, which the joins do not change.
+// "+ 0" keeps the engine from walking the small category table first and reaching every
+// book through the category index in random order (twice the reads of a plain scan).
 const QString kSelect = QStringLiteral(
     "SELECT K.KITAP_ID, O.KITAPID, O.GELDIMI, K.BARKODNO, K.KITAPADI, K.CILT, K.DEMIRBASNO, K.YAZAR, K.YAYINEVI, "
     "KA.KOD, KA.KATEGORI, D.DOLAPADI, K.YAZAR2, K.YAZAR3, O.ALISTAR, O.GELISTAR, K.BASKI, K.ISBN, K.BASIMTRH, "
     "K.SAYFASAY, K.KONUSU FROM KITAP K "
-    "INNER JOIN KATEGORI KA ON KA.KATEGORIID = K.KATEGORIID "
-    "INNER JOIN DOLAP D ON D.DOLAPID = K.DOLAPID "
+    "INNER JOIN KATEGORI KA ON KA.KATEGORIID = K.KATEGORIID + 0 "
+    "INNER JOIN DOLAP D ON D.DOLAPID = K.DOLAPID + 0 "
     "LEFT JOIN ODUNC O ON O.KITAPID = K.KITAP_ID "
     "AND O.ODUNCID = (SELECT MAX(OD.ODUNCID) FROM ODUNC OD WHERE OD.KITAPID = K.KITAP_ID) WHERE ");
 

@@ -6,6 +6,7 @@
 #include "shell/SheetExport.h"
 #include <QApplication>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -177,11 +178,12 @@ BookSearchWindow::BookSearchWindow(QWidget *parent) : QDialog(parent)
     m_grid = new widgets::DBGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setFrameShape(QFrame::NoFrame);
+    m_grid->verticalHeader()->hide();   // no indicator column
     const auto centred = Qt::AlignCenter;
     m_grid->setDataset(DM->QKitapAra,
                        {hidden("KITAP_ID"), hidden("KITAPID"), col("GELDIMI", QStringLiteral("D"), 16),
-                        col("BARKODNO", QStringLiteral("Barkod Numarası"), 100, centred), col("KITAPADI", QStringLiteral("Kitap Adı"), 250),
-                        col("CILT", QStringLiteral("Cilt No"), 40, centred), col("DEMIRBASNO", QStringLiteral("Demirbaş No"), 75),
+                        col("BARKODNO", QStringLiteral("Barkod Numarası"), 125, centred), col("KITAPADI", QStringLiteral("Kitap Adı"), 250),
+                        col("CILT", QStringLiteral("Cilt No"), 50, centred), col("DEMIRBASNO", QStringLiteral("Demirbaş No"), 90),
                         col("YAZAR", QStringLiteral("Yazar (1)"), 150), col("YAYINEVI", QStringLiteral("Yayınevi")),
                         col("KOD", QStringLiteral("Kategori Kodu"), 0, centred), col("KATEGORI", QStringLiteral("Kategori"), 200),
                         col("DOLAPADI", QStringLiteral("Dolap Adı"), 150), col("YAZAR2", QStringLiteral("Yazar (2)"), 150),

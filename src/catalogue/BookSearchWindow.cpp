@@ -229,11 +229,18 @@ bool BookSearchWindow::eventFilter(QObject *o, QEvent *e)
                 m_searchText->selectAll();
             return true;
         }
-        // The window has no key handling of its own: Escape does not close it.
-        if (key == Qt::Key_Escape)
-            return true;
     }
     return QDialog::eventFilter(o, e);
+}
+
+void BookSearchWindow::keyPressEvent(QKeyEvent *e)
+{
+    // The window has no key handling of its own: Escape does not close it.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void BookSearchWindow::setCriterion(int item)

@@ -29,6 +29,7 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void fillChoices(data::Dataset *list, const QString &key, QComboBox *ids);

@@ -3,10 +3,12 @@
 #include "catalogue/BookSearchQueries.h"
 #include "catalogue/BookSearchWindow.h"
 #include "common/Text.h"
+#include "shell/MainWindow.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace windowtests;
@@ -182,6 +184,39 @@ private slots:
         const QIcon expected(lent ? ":/img/ic_uyede.svg" : ":/img/ic_kutuphanede.svg");
         QCOMPARE(icon.pixmap(15, 15).toImage(), expected.pixmap(15, 15).toImage());
         QVERIFY(grid->model()->data(cell, Qt::DisplayRole).toString().isEmpty());
+    }
+
+    // One window for the run: shown modally by the menu and the tool button, closed only
+    // hidden, with its criterion, text and result there again next time.
+    void keptForTheRun()
+    {
+        search(1, "çalı");
+        MainWindow ana;
+        bool modal = false;
+        QString text;
+        int rows = -1;
+        QTimer::singleShot(0, [&] {
+            modal = w->isModal() && w->isVisible();
+            text = control<QLineEdit>(w, "edbul")->text();
+            rows = DM->QKitapAra->rowCount();
+            QTest::keyClick(control<widgets::DBGrid>(w, "DBGrid1"), Qt::Key_Escape);   // Escape does not close it
+            QVERIFY(w->isVisible());
+            control<QPushButton>(w, "BitBtn2")->click();
+        });
+        ana.KitapArama1->trigger();
+        QVERIFY(modal);
+        QCOMPARE(text, QString("çalı"));
+        QCOMPARE(rows, 2);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(bookSearchWindow(), w);
+        QTimer::singleShot(0, [&] {
+            modal = w->isVisible();
+            w->close();
+        });
+        ana.barama->click();
+        QVERIFY(modal);
+        QCOMPARE(bookSearchWindow(), w);
+        QCOMPARE(found(), (QStringList{"Çalı Dibinde", "Çalıkuşu"}));
     }
 
     // (last: it empties the shelf table)

@@ -327,10 +327,10 @@ void LoanFilterWindow::exportResult(const QString &path)
     m_grid->setUpdatesEnabled(false);
     try {
         sheet::exportRows(this, layout, rows, [q, fields](int r) {
-            QStringList cells;
+            QVariantList values;
             for (int f : fields)
-                cells << (f < 0 ? QString() : widgets::displayText(q->value(r, f)));
-            return cells;
+                values << (f < 0 ? QVariant() : q->value(r, f));
+            return values;
         }, path);
     } catch (...) {
         m_grid->setUpdatesEnabled(true);

@@ -3,11 +3,15 @@
 #include "catalogue/BookSearchQueries.h"
 #include "catalogue/BookSearchWindow.h"
 #include "common/Text.h"
+#include "exchange/SheetReader.h"
+#include "exchange/SheetWriter.h"
 #include "shell/MainWindow.h"
+#include "shell/ProgressWindow.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -184,6 +188,50 @@ private slots:
         const QIcon expected(lent ? ":/img/ic_uyede.svg" : ":/img/ic_kutuphanede.svg");
         QCOMPARE(icon.pixmap(15, 15).toImage(), expected.pixmap(15, 15).toImage());
         QVERIFY(grid->model()->data(cell, Qt::DisplayRole).toString().isEmpty());
+    }
+
+    // The result as a sheet: headings, then one row per book in the grid's order; the
+    // success message only once the file is written.
+    void exportResult()
+    {
+        search(1, "çalı");
+        QTemporaryDir dir;
+        msg::Script boxes;
+        w->exportResult(dir.filePath("sonuç"));   // the extension of what is written is added
+        QCOMPARE(boxes.texts(), QStringList{"Veriler Excel dosyasına başarıyla aktarıldı."});
+        QCOMPARE(boxes.shown().first().title, QString("İşlam Tamam"));
+        QVERIFY(FBAR && !FBAR->isVisible());
+        QCOMPARE(FBAR->windowTitle(), QString("2/2 Excel  dosyasına aktarılıyor..."));
+        const exchange::ReadResult r = exchange::readSheet(dir.filePath("sonuç.xlsx"));
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.sheet.rowCount(), 3);
+        QCOMPARE(r.sheet.rows[0], (QStringList{"Barkod Numarası", "Kitap Adı", "Cilt", "Yayınevi", "Demirbaş No", "Yazar (1)",
+                                               "Yazar (2)", "Yazar (3)", "ISBN Numarası", "Basım Tarihi", "Sayfa Sayısı",
+                                               "Baskısı", "Anahtar Sözcükler"}));
+        for (int c = 0; c < 13; ++c) {
+            QVERIFY(r.sheet.style(c).bold);
+            QCOMPARE(r.sheet.style(c).fill, exchange::paletteColour(36));
+        }
+        QCOMPARE(r.sheet.text(1, 0), QString("8690001000028"));
+        QCOMPARE(r.sheet.text(1, 1), QString("Çalı Dibinde"));
+        QCOMPARE(r.sheet.text(1, 7), QString("İlhan Berk"));
+        QCOMPARE(r.sheet.text(2, 1), QString("Çalıkuşu"));
+        QCOMPARE(r.sheet.text(2, 12), QString("aşk ve öğretmenlik"));
+
+        // nothing found: the heading row alone
+        boxes.clear();
+        search(0, "yok");
+        w->exportResult(dir.filePath("bos.XLSX"));
+        const exchange::ReadResult empty = exchange::readSheet(dir.filePath("bos.XLSX"));
+        QVERIFY2(empty.ok, qPrintable(empty.error));
+        QCOMPARE(empty.sheet.rowCount(), 1);
+
+        // a file that cannot be written is named, and no success is claimed
+        boxes.clear();
+        w->exportResult(dir.filePath("yok/liste.xlsx"));
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown().first().kind, msg::Kind::Warning);
+        QVERIFY(boxes.lastText().contains("liste.xlsx"));
     }
 
     // One window for the run: shown modally by the menu and the tool button, closed only

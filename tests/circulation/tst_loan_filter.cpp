@@ -1,12 +1,15 @@
 #include "WindowTests.h"
 #include "TestDb.h"
 #include "circulation/LoanFilterWindow.h"
+#include "exchange/SheetReader.h"
+#include "exchange/SheetWriter.h"
 #include "shell/ListHabits.h"
 #include "shell/MainWindow.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace windowtests;
@@ -203,6 +206,31 @@ private slots:
         QTest::keyClick(control<widgets::DBGrid>(w, "DBGrid1"), Qt::Key_Escape);
         flushDeletes();
         QVERIFY(!windowExists<LoanFilterWindow>());
+    }
+
+    // The listed loans as a sheet of 22 columns, the barcode in column E with 13 digits.
+    void exportResult()
+    {
+        LoanFilterWindow *w = window();
+        search(w, 12, "", 1);
+        emit control<widgets::DBGrid>(w, "DBGrid1")->titleClicked("KITAPADI");
+        QTemporaryDir dir;
+        msg::Script boxes;
+        w->exportResult(dir.filePath("ödünç.xlsx"));
+        QCOMPARE(boxes.texts(), QStringList{"Veriler Excel dosyasına başarıyla aktarıldı."});
+        const exchange::ReadResult r = exchange::readSheet(dir.filePath("ödünç.xlsx"));
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.sheet.rows[0], (QStringList{"Üye Adı", "Üye Soyadı", "Sınıf", "Ünvan", "Barkod No", "Kitap Adı",
+                                               "Kitap Kategori", "Alış Tarihi", "Geliş Tarihi", "Sayfa Sayısı", "Cilt",
+                                               "Baskısı", "Yazar (1)", "Yazar (2)", "Yazar (3)", "Demirbaş No", "ISBN",
+                                               "Anahtar Sözcük", "Yayınevi", "Kişi/Öğrenci No", "Telefon", "TC Kimlik No"}));
+        QCOMPARE(r.sheet.style(21).fill, exchange::paletteColour(36));
+        QCOMPARE(r.sheet.rowCount(), 3);
+        const QStringList first = r.sheet.rows[1];
+        QCOMPARE(first.mid(0, 9), (QStringList{"Ayşe", "Işık", "GENEL", "ÖĞRETMEN", "8690001000028", "Çalı Dibinde", "ROMAN",
+                                               "01.03.2024", "16.03.2024"}));
+        QCOMPARE(first.value(19), QString("21001"));
+        QCOMPARE(r.sheet.text(2, 5), QString("Kuyucaklı Yusuf'un Aşkı"));
     }
 
     void bothCommandsOpenOneWindow()

@@ -245,29 +245,37 @@ private slots:
         closeIfOpen<LoanFilterWindow>();
     }
 
-    // (last: it empties the class table)
+    // (last: it empties the class, title and category tables)
     void emptyListSaysSo_data()
     {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("search") << "search";
-        QTest::newRow("title click") << "title click";
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("titleClick");
+        QTest::newRow("class, search") << 10 << "SINIF" << "Seçilebilecek sınıf bulunamadı." << false;
+        QTest::newRow("class, title click") << 10 << "SINIF" << "Seçilebilecek sınıf bulunamadı." << true;
+        QTest::newRow("title, search") << 11 << "UNVAN" << "Seçilebilecek ünvan bulunamadı." << false;
+        QTest::newRow("category, title click") << 12 << "KATEGORI" << "Seçilebilecek kategori bulunamadı." << true;
     }
     void emptyListSaysSo()
     {
-        QFETCH(QString, how);
-        db->exec({"DELETE FROM UYELER", "DELETE FROM SINIF"});
-        settle();
-        DM->TSinif->close();
+        QFETCH(int, item);
+        QFETCH(QString, table);
+        QFETCH(QString, message);
+        QFETCH(bool, titleClick);
+        db->exec("DELETE FROM " + table);
+        for (data::Dataset *ds : {DM->TSinif, DM->TUnvan, DM->TKategori})
+            ds->close();
         LoanFilterWindow *w = window();
         const QString before = DM->QOduncFiltre->sql();
         msg::Script boxes;
-        pick(w, "rg1", 10);
+        pick(w, "rg1", item);
         QCOMPARE(control<QComboBox>(w, "cbBul")->count(), 0);
-        if (how == "search")
-            control<QPushButton>(w, "bSorgula")->click();
-        else
+        if (titleClick)
             emit control<widgets::DBGrid>(w, "DBGrid1")->titleClicked("AD");
-        QCOMPARE(boxes.texts(), QStringList{"Seçilebilecek sınıf bulunamadı."});
+        else
+            control<QPushButton>(w, "bSorgula")->click();
+        QCOMPARE(boxes.texts(), QStringList{message});
         QCOMPARE(DM->QOduncFiltre->sql(), before);
     }
 };

@@ -1,5 +1,8 @@
 #include "Areas.h"
+#include "catalogue/BookSearchWindow.h"
 #include "catalogue/Commands.h"
+#include "exchange/Export.h"
+#include "shell/SheetExport.h"
 #include "circulation/Commands.h"
 #include "circulation/MemberLoansWindow.h"
 #include "members/Commands.h"
@@ -23,5 +26,25 @@ void installAreas()
             return;
         }
         openWindow<MemberLoansWindow>(false);
+    });
+    // The book search is the third window of the whole run.
+    addWholeRunWindow(3, [](MainWindow &ana) { bookSearchWindow(&ana); });
+    // The book search and the loan table filter export through the spreadsheet layer.
+    sheet::setExporter([](QWidget *parent, const sheet::Layout &l, int rows, const sheet::RowSource &source,
+                          const QString &path) {
+        exchange::SheetLayout layout{l.title, l.headerColour, {}, l.barcodeColumn};
+        for (int c = 0; c < l.headers.size(); ++c)
+            layout.columns << exchange::SheetColumn{QString(), l.headers[c], l.widths.value(c)};
+        if (!path.isEmpty())
+            exchange::setNextSaveName(path);
+        return exchange::exportWithDialog(parent, [&](const QString &file) {
+            int row = 0;
+            return exchange::writeSheet(layout, file, rows, [&](QVariantList &values) {
+                if (row >= rows)
+                    return false;
+                values = source(row++);
+                return true;
+            });
+        });
     });
 }

@@ -1,6 +1,7 @@
 #include "Pickers.h"
 #include "DuplicateBarcodesWindow.h"
 #include "BookListWindow.h"
+#include "BookSearchWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/WindowRule.h"
 #include <QAction>
@@ -23,4 +24,10 @@ void wireCatalogueCommands(MainWindow &ana)
     ana.YeniKitap1->setEnabled(true);
     ana.bkitap->setEnabled(true);
     ana.Ayn1->setEnabled(true);
+
+    // The book search: one window for the whole run, shown modally (menu and tool button).
+    QObject::connect(ana.KitapArama1, &QAction::triggered, [] { showBookSearch(); });
+    QObject::connect(ana.barama, &QToolButton::clicked, [] { showBookSearch(); });
+    ana.KitapArama1->setEnabled(true);
+    ana.barama->setEnabled(true);
 }

@@ -1,5 +1,6 @@
 #include "LoanDesk.h"
 #include "DueListWindow.h"
+#include "LoanFilterWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/WindowRule.h"
 #include <QAction>
@@ -41,4 +42,10 @@ void wireCirculationCommands(MainWindow &ana)
     ana.BugunGelecek->setEnabled(true);
     ana.GeciktirenlerListesi1->setEnabled(true);
     ana.bbugun->setEnabled(true);
+
+    // The loan table filter: two entries, one window.
+    for (QAction *a : {ana.dnTablosuFiltreleme1, ana.dnTablosudetaylFiltreleme1}) {
+        QObject::connect(a, &QAction::triggered, [] { openWindow<LoanFilterWindow>(true); });
+        a->setEnabled(true);
+    }
 }

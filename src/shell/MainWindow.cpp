@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QMultiMap>
 #include <QPainter>
 #include <QScreen>
 #include <QSvgRenderer>
@@ -464,6 +465,18 @@ void addCommandWiring(CommandWiring wire)
         commandWirings().append(wire);
 }
 
+static QMultiMap<int, void (*)(MainWindow &)> &wholeRunWindows()
+{
+    static QMultiMap<int, void (*)(MainWindow &)> windows;
+    return windows;
+}
+
+void addWholeRunWindow(int place, void (*create)(MainWindow &ana))
+{
+    if (!wholeRunWindows().values(place).contains(create))
+        wholeRunWindows().insert(place, create);
+}
+
 void createWholeRunWindows(MainWindow &ana)
 {
     // In this order: TMainForm (word processor), ProgressWindow, TFArama (book search), TFTool,
@@ -471,4 +484,6 @@ void createWholeRunWindows(MainWindow &ana)
     // main window; only shown and hidden afterwards.
     if (!FBAR)
         new ProgressWindow(&ana);
+    for (auto create : wholeRunWindows())   // ordered by place
+        create(ana);
 }

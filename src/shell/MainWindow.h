@@ -90,6 +90,10 @@ int &clearingMode();
 // The windows that live for the whole run, created hidden after the login, in order.
 // Each module adds its window here as it is built.
 void createWholeRunWindows(MainWindow &ana);
+// Areas above the shell add their whole-run windows at start (app/Areas); they are
+// created after the progress window, by their place in the documented order
+// (3 the book search, 4 the SQL tool, 5–7 the exchange windows, 8 backup).
+void addWholeRunWindow(int place, void (*create)(MainWindow &ana));
 
 // Each area enables and connects its own menu entries and tool buttons (a tool button
 // is wired like the menu entry whose command it shares). The areas sit above the shell,

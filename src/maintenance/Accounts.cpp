@@ -214,8 +214,9 @@ void AddOperatorDialog::FormShow()
     m_name->clear();
     m_password->clear();
     m_repeat->clear();
-    if (QWidget *main = parentWidget() ? parentWidget() : nullptr)
-        move(main->geometry().center() - rect().center());
+    // Centred on the main window (on the screen where there is none).
+    if (mdiArea())
+        move(mdiArea()->window()->geometry().center() - rect().center());
     else
         widgets::centerOnScreen(this);
     m_name->setFocus();

@@ -145,6 +145,8 @@ BackupWindow *BackupWindow::instance()
     if (!g_window) {
         QWidget *frame = mdiArea() ? mdiArea()->window() : nullptr;
         g_window = new BackupWindow(frame);
+        if (frame)
+            g_window->move(frame->geometry().center() - g_window->rect().center());
     }
     return g_window;
 }

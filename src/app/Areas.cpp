@@ -5,6 +5,7 @@
 #include "shell/SheetExport.h"
 #include "circulation/Commands.h"
 #include "circulation/MemberLoansWindow.h"
+#include "maintenance/Commands.h"
 #include "members/Commands.h"
 #include "members/LoansWindow.h"
 #include "shell/MainWindow.h"
@@ -18,6 +19,7 @@ void installAreas()
     addCommandWiring(wireMemberCommands);
     addCommandWiring(wireCirculationCommands);
     addCommandWiring(wireWriterCommands);
+    addCommandWiring(wireMaintenanceCommands);
     members::setLoansWindowOpener([] {
         // An open loans window follows the member asked for now: its caption and its rows.
         if (MemberLoansWindow *w = windowRef<MemberLoansWindow>()) {

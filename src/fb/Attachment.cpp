@@ -121,6 +121,15 @@ bool Attachment::ping()
     return !(st.operator&()->getState() & IStatus::STATE_ERRORS);
 }
 
+bool Attachment::cancelOperation()
+{
+    if (!m_att)
+        return false;
+    Status st;
+    m_att->cancelOperation(&st, fb_cancel_raise);
+    return !(st.operator&()->getState() & IStatus::STATE_ERRORS);
+}
+
 void Attachment::drop()
 {
     if (!m_att)

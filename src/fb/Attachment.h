@@ -33,6 +33,9 @@ public:
     void detach();
     // Whether the server still answers on this attachment (never throws).
     bool ping();
+    // Stops the statement running on this attachment in another thread (it fails with
+    // a cancel error); safe to call from any thread. False when nothing could be asked.
+    bool cancelOperation();
     // Deletes the attached database (a creation that failed half-way).
     void drop();
     // Drops the handle of a connection that is already gone, without asking the server.

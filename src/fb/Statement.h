@@ -25,6 +25,7 @@ public:
     bool isPrepared() const { return m_stmt != nullptr; }
     QString sql() const { return m_sql; }
     bool isSelect() const { return m_isSelect; }
+    bool isProcedure() const { return m_isProcedure; }
     const Columns &columns() const { return m_columns; }
     // Unique parameter names in order of first appearance; empty names for plain '?'.
     QStringList paramNames() const;

@@ -20,14 +20,14 @@ Transaction::~Transaction()
     }
 }
 
-void Transaction::start()
+void Transaction::start(Access access)
 {
     Status st;
     IXpbBuilder *tpb = util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
     tpb->insertTag(&st, isc_tpb_read_committed);
     tpb->insertTag(&st, isc_tpb_rec_version);
     tpb->insertTag(&st, isc_tpb_nowait);
-    tpb->insertTag(&st, isc_tpb_write);
+    tpb->insertTag(&st, access == Access::ReadOnly ? isc_tpb_read : isc_tpb_write);
     st.check();
     m_tr = m_att.raw()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
     tpb->dispose();

@@ -12,8 +12,10 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
-    // read committed + record version + no wait + write
-    void start();
+    // read committed + record version + no wait, writing unless ReadOnly: a read-only
+    // transaction refuses every write, DDL and procedure that writes, whatever the text.
+    enum class Access { ReadWrite, ReadOnly };
+    void start(Access access = Access::ReadWrite);
     void commitRetaining();
     void commit();
     void rollback();

@@ -382,6 +382,8 @@ void MainWindow::applyAuthority(const QString &level)
         bbugun->hide();
     }
     bhesap->hide();
+    // Backup and restore are for administrators: a guest logs in without a password.
+    byedek->setEnabled(false);
     barama->show();
     beditor->setVisible(limited);
 

@@ -87,7 +87,7 @@ private slots:
             {"buye", true, true, false, true, false, true},
             {"bkitap", true, true, false, true, false, true},
             {"bkitapver", true, true, false, true, true, true},
-            {"byedek", true, true, true, true, true, true},
+            {"byedek", true, true, false, true, false, true},   // administrators only
             {"bbugun", true, true, false, false, true, true},
             {"beditor", true, false, true, true, true, false},
             {"bistatistik", true, true, true, true, true, true},

@@ -6,6 +6,7 @@
 #include "members/LoansWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/WindowRule.h"
+#include "stats/Commands.h"
 
 void installAreas()
 {
@@ -13,6 +14,7 @@ void installAreas()
     addCommandWiring(wireCatalogueCommands);
     addCommandWiring(wireMemberCommands);
     addCommandWiring(wireCirculationCommands);
+    addCommandWiring(wireStatsCommands);
     members::setLoansWindowOpener([] {
         // An open loans window follows the member asked for now: its caption and its rows.
         if (MemberLoansWindow *w = windowRef<MemberLoansWindow>()) {

@@ -231,7 +231,7 @@ ClassPieChart::ClassPieChart(QWidget *parent) : ChartWindow(parent)
         const QString name = s->label();
         s->setLabel(QStringLiteral("%") + tr.toString(s->percentage() * 100, 'f', 1));
         s->setLabelVisible(true);
-        s->setLabelPosition(QPieSlice::LabelInsideNormal);
+        s->setLabelPosition(QPieSlice::LabelInsideHorizontal);
         s->setLabelColor(Qt::white);
         QFont f = s->labelFont();
         f.setBold(true);

@@ -62,6 +62,9 @@ ProgramStatisticsWindow::ProgramStatisticsWindow(QWidget *parent) : QWidget(pare
     lay->addLayout(bottom);
     lay->setSizeConstraint(QLayout::SetFixedSize);
     connect(m_ok, &QPushButton::clicked, this, &QWidget::close);
+    // not a dialog: Enter is given to the OK button by hand
+    widgets::shortcut(this, QKeySequence(Qt::Key_Return), m_ok);
+    widgets::shortcut(this, QKeySequence(Qt::Key_Enter), m_ok);
 }
 
 void ProgramStatisticsWindow::FormShow()

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtCharts/QBarSet>
@@ -420,6 +421,11 @@ private slots:
         addLoans(1, 1, 2, false);
         QCOMPARE(openWindow<ProgramStatisticsWindow>(false), w);
         QCOMPARE(control<QLineEdit>(w, "Ogelmeyen")->text(), QString("1"));
+        // "Tamam" answers Enter
+        QApplication::setActiveWindow(w);
+        QTest::keyClick(control<QPushButton>(w, "BitBtn1"), Qt::Key_Return);
+        flushDeletes();
+        QVERIFY(!windowExists<ProgramStatisticsWindow>());
     }
 
     // A list whose count fails says so and shows nothing, not the rows of an earlier count.

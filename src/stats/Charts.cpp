@@ -160,7 +160,14 @@ void ChartWindow::saveChart()
     dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return;
-    const QString written = saveTo(dlg.selectedFiles().constFirst(), dlg.selectedNameFilter());
+    const QString chosen = dlg.selectedFiles().constFirst();
+    // the dialog asked about the name as typed; the ending added since may hit another file
+    const QString path = stats::queries::chartFile(chosen, dlg.selectedNameFilter()).path;
+    if (path != chosen && QFileInfo::exists(path)
+        && !msg::question(QDir::toNativeSeparators(path) + QStringLiteral(" zaten var. Üzerine yazılsın mı?"),
+                          QStringLiteral("Kaydet")))
+        return;
+    const QString written = saveTo(chosen, dlg.selectedNameFilter());
     if (!written.isEmpty())
         settings().setValue(kFolderKey, QFileInfo(written).absolutePath());
 }

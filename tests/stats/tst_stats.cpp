@@ -11,6 +11,8 @@
 #include "stats/TopClassesWindow.h"
 #include "stats/TopReadersWindow.h"
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -354,6 +356,32 @@ private slots:
         // text stays text (the title's "fl" may come back as a ligature)
         const QString text = pdftools::text(pdf);
         QVERIFY2(text.contains("En Çok Okuyan Sın") && text.contains("GENEL: 3"), qPrintable(text));
+    }
+
+    // "Kaydet" asks for the name in the folder the last chart went to.
+    void saveDialogRemembersTheFolder()
+    {
+        QTemporaryDir first, second;
+        ClassPieChart *pie = openWindow<ClassPieChart>(false);
+        QString shownIn;
+        auto answer = [&](const QString &folder, const QString &name) {
+            QTimer::singleShot(0, [&, folder, name] {
+                auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                QVERIFY(dlg);
+                QCOMPARE(dlg->objectName(), QString("sv1"));
+                shownIn = dlg->directory().absolutePath();
+                dlg->selectFile(QDir(folder).filePath(name));
+                static_cast<QDialog *>(dlg)->accept();
+            });
+            control<QAbstractButton>(pie, "bkaydet")->click();
+        };
+        answer(first.path(), "sinif");
+        QVERIFY(QFile::exists(first.filePath("sinif.BMP")));
+        answer(second.path(), "ikinci");
+        QCOMPARE(shownIn, QDir(first.path()).absolutePath());
+        QVERIFY(QFile::exists(second.filePath("ikinci.BMP")));
+        answer(second.path(), "ucuncu");
+        QCOMPARE(shownIn, QDir(second.path()).absolutePath());
     }
 
     void unwritableFileIsReported()

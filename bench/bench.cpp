@@ -4,6 +4,13 @@
 #include "catalogue/BookQueries.h"
 #include "circulation/Lending.h"
 #include "members/MemberQueries.h"
+#include "stats/Charts.h"
+#include "stats/StatsQueries.h"
+#include "stats/TopBooksWindow.h"
+#include "stats/TopClassesWindow.h"
+#include "stats/TopCategoriesWindow.h"
+#include "stats/TopReadersWindow.h"
+#include "shell/WindowRule.h"
 #include "common/Cp1254.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
@@ -468,6 +475,85 @@ int main(int argc, char **argv)
         }
         report({"one whole lend (checks + insert + commit)", median(lend), median(rawLend), -1, ""});
         report({"one return (lock, re-read, mark returned, commit)", median(ret), -1, -1, ""});
+    }
+
+    // Reading statistics: each list and chart window as the librarian opens it (the
+    // counts read, the grid or the chart built), against the same statement through the
+    // raw API; and the plain grouped statements they replaced (not at L: minutes each).
+    {
+        struct L { QString name; std::function<void()> open; QString sql; data::Dataset *ds; };
+        auto closeWindows = [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->inherits("TopReadersWindow") || w->inherits("TopBooksWindow") || w->inherits("TopClassesWindow")
+                    || w->inherits("TopCategoriesWindow") || w->inherits("ChartWindow"))
+                    delete w;
+        };
+        const data::SqlText oneClass = stats::queries::topReaders(5);
+        QString oneClassRaw = oneClass.sql;
+        oneClassRaw.replace(":SINIFID", "5");
+        const QList<L> lists = {
+            {"most read books (window, 20 rows)", [] { openWindow<TopBooksWindow>(false); }, dm.QEKitap->sql(), dm.QEKitap},
+            {"classes that read most (window)", [] { openWindow<TopClassesWindow>(false); }, dm.QSinif->sql(), dm.QSinif},
+            {"categories read most (window)", [] { openWindow<TopCategoriesWindow>(false); }, dm.Qkate->sql(), dm.Qkate},
+            {"members who read most (window, all loans)", [] { openWindow<TopReadersWindow>(false); },
+             stats::queries::topReadersOnShow().sql, dm.QCOkuyan},
+            {"members who read most (Getir, all classes)", [&] {
+                 data::apply(stats::queries::topReaders(0), dm.QCOkuyan);
+                 dm.QCOkuyan->open();
+                 dm.QCOkuyan->fetchAll();
+             }, stats::queries::topReaders(0).sql, dm.QCOkuyan},
+            {"members who read most (Getir, one class)", [&] {
+                 data::apply(oneClass, dm.QCOkuyan);
+                 dm.QCOkuyan->open();
+                 dm.QCOkuyan->fetchAll();
+             }, oneClassRaw, dm.QCOkuyan},
+            {"pie chart of classes (counts + chart drawn)", [&] {
+                 dm.QSinif->close();
+                 ClassPieChart *c = openWindow<ClassPieChart>(false);
+                 c->grab();
+             }, dm.QSinif->sql(), dm.QSinif},
+            {"bar chart of categories (counts + chart drawn)", [&] {
+                 dm.Qkate->close();
+                 CategoryBarChart *c = openWindow<CategoryBarChart>(false);
+                 c->grab();
+             }, dm.Qkate->sql(), dm.Qkate},
+        };
+        for (const L &l : lists) {
+            QList<double> pt, rt;
+            qint64 rows = 0;
+            for (int i = 0; i <= std::min(g_runs, 5); ++i) {
+                closeWindows();
+                QElapsedTimer e;
+                e.start();
+                l.open();
+                const double a = e.nsecsElapsed() / 1e6;
+                const RawResult r = rawQuery(tr, l.sql, {}, 1 << 30);
+                rows = r.rows;
+                if (i > 0) {
+                    pt << a;
+                    rt << r.allMs;
+                }
+            }
+            closeWindows();
+            report({l.name, median(pt), median(rt), -1, QStringLiteral("%1 rows").arg(rows)});
+        }
+        if (scale != "L") {
+            const QList<std::pair<QString, QString>> older = {
+                {"most read books", "select KITAPID, COUNT(KITAPID)  FROM ODUNC WHERE GELDIMI=1 GROUP BY KITAPID ORDER BY COUNT(KITAPID) DESC "},
+                {"classes", "SELECT U.SINIFID,  S.SINIF, COUNT(O.KITAPID)  AS KITAPSAY FROM ODUNC O, UYELER U, SINIF S  WHERE "
+                            "O.UYEID=U.UYEID  AND S.SINIFID=U.SINIFID AND O.GELDIMI=1 GROUP BY U.SINIFID, S.SINIF ORDER BY COUNT(O.KITAPID) desc"},
+                {"categories", "SELECT  ka.kod, ka.kategori, count(O.kitapid) as kitapsay from kategori ka, odunc o, kitap k where "
+                               "O.GELDIMI=1 AND k.kitap_id=o.kitapid and k.kategoriid=ka.kategoriid  group by ka.kod, ka.kategori "
+                               "order by count(o.kitapid)desc"},
+                {"members, all loans", "SELECT O.UYEID, u.ogrencino, s.sinif,  un.unvan, u.ad,u.soyad, COUNT(O.KITAPID)  AS KITAPSAY "
+                                       "FROM ODUNC O, uyeler u, sinif s, unvan un where u.uyeid=o.uyeid and s.sinifid=u.sinifid and "
+                                       "u.unvan_id=un.unvan_id GROUP BY O.UYEID, u.ad, u.soyad, s.sinif, un.unvan, u.ogrencino "
+                                       "ORDER BY COUNT(O.KITAPID) desc"},
+            };
+            for (const auto &[name, sql] : older)
+                report({"replaced statement: " + name, timeIt([&] { rawQuery(tr, sql, {}, 1 << 30); }, 1), -1, -1,
+                        "raw API, the statement before the rewrite"});
+        }
     }
 
     // Event propagation between two workstations through a server.

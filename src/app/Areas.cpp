@@ -11,6 +11,7 @@
 #include "shell/MainWindow.h"
 #include "shell/WindowRule.h"
 #include "writer/Commands.h"
+#include "stats/Commands.h"
 
 void installAreas()
 {
@@ -20,6 +21,7 @@ void installAreas()
     addCommandWiring(wireCirculationCommands);
     addCommandWiring(wireWriterCommands);
     addCommandWiring(wireMaintenanceCommands);
+    addCommandWiring(wireStatsCommands);
     members::setLoansWindowOpener([] {
         // An open loans window follows the member asked for now: its caption and its rows.
         if (MemberLoansWindow *w = windowRef<MemberLoansWindow>()) {

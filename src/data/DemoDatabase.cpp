@@ -306,9 +306,9 @@ void fill(fb::Transaction &tr, const QDate &today, Summary &sum)
     damage.prepare("INSERT INTO HASARLAYAN (UYEID, KITAPID, TARIH) VALUES (?, ?, ?)");
     lost.prepare("INSERT INTO KAYIP (UYEID, KITAPID, TARIH) VALUES (?, ?, ?)");
     int marked = 0;
-    for (const Copy &c : copies) {
-        if (marked == 3)
-            break;
+    const int start = rnd.bounded(int(copies.size()));
+    for (int i = 0; i < copies.size() && marked < 3; ++i) {
+        const Copy &c = copies[(start + i * 7) % copies.size()];   // spread over the titles
         if (!c.lastMember || c.freeFrom == never)
             continue;
         if (marked < 2) {

@@ -113,15 +113,20 @@ void shot(MainWindow &ana, const QString &name, const char *command, const std::
         return;
     }
     // A modal window runs a loop of its own; the picture is taken from inside it.
-    QTimer::singleShot(900, [&ana, name, then] {
-        QWidget *shown = QApplication::activeModalWidget();
-        if (!shown)
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w != &ana && w->isVisible() && w->isWindow() && !qobject_cast<QMenu *>(w))
-                    shown = w;
-        if (then)
-            then(shown ? shown : static_cast<QWidget *>(&ana));
-        save(shown ? shown : static_cast<QWidget *>(&ana), name);
+    auto shownWindow = [&ana]() -> QWidget * {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            return modal;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != &ana && w->isVisible() && w->isWindow() && !qobject_cast<QMenu *>(w))
+                return w;
+        return &ana;
+    };
+    QTimer::singleShot(900, [&ana, name, then, shownWindow] {
+        if (then) {
+            then(shownWindow());
+            settle(500);
+        }
+        save(shownWindow(), name);
         closeEverything(ana);
     });
     if (a)
@@ -175,7 +180,7 @@ int main(int argc, char **argv)
     save(&ana, QStringLiteral("ana-pencere"));
 
     const QString freeCopy = firstValue(
-        "SELECT FIRST 1 K.BARKODNO FROM KITAP K WHERE K.KITAPADI = 'Çalıkuşu' AND NOT EXISTS "
+        "SELECT FIRST 1 K.BARKODNO FROM KITAP K WHERE K.KITAPADI STARTING WITH 'K' AND NOT EXISTS "
         "(SELECT 1 FROM ODUNC O WHERE O.KITAPID = K.KITAP_ID AND O.GELDIMI = 0) AND NOT EXISTS "
         "(SELECT 1 FROM KAYIP X WHERE X.KITAPID = K.KITAP_ID) AND NOT EXISTS "
         "(SELECT 1 FROM HASARLAYAN X WHERE X.KITAPID = K.KITAP_ID)");
@@ -189,10 +194,27 @@ int main(int argc, char **argv)
     shot(ana, QStringLiteral("unvan-listesi"), "Yeninvan1");
     shot(ana, QStringLiteral("kategori-listesi"), "YeniKitapKategorisi1");
     shot(ana, QStringLiteral("dolap-listesi"), "YeniDolap1");
-    shot(ana, QStringLiteral("kitap-ekle"), "YeniKitap1");
+    // "Ekle" of a list window, and optionally some typing into a box of the entry window.
+    auto addFromList = [&](const QString &box, const QString &typed) {
+        return [&ana, box, typed](QWidget *) {
+            auto *add = ana.findChild<QAbstractButton *>(QStringLiteral("spEkle"));
+            if (!add)
+                return;
+            add->click();
+            settle(500);
+            for (QWidget *w : QApplication::allWidgets())
+                if (!box.isEmpty() && w->objectName() == box && w->isVisible()) {
+                    w->setFocus();
+                    QTest::keyClicks(w, typed);
+                    break;
+                }
+        };
+    };
+    // The copy run: the first letters of a title list the copies already there.
+    shot(ana, QStringLiteral("kitap-ekle"), "bkitap", addFromList(QStringLiteral("DBEdit2"), QStringLiteral("Ayl")));
     shot(ana, QStringLiteral("kitap-listesi"), "bkitap");
     shot(ana, QStringLiteral("uye-listesi"), "buye");
-    shot(ana, QStringLiteral("uye-ekle"), "Yeniye1");
+    shot(ana, QStringLiteral("uye-ekle"), "buye", addFromList({}, {}));
     shot(ana, QStringLiteral("odunc-verme"), "KitapOduncVer", [&](QWidget *) {
         QWidget *desk = ana.findChild<QWidget *>(QStringLiteral("TFAnaOdun"));
         if (!desk)

@@ -13,14 +13,15 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/img/app.svg DESTINATION ${CMAKE_INST
 # restoring a template by hand.
 file(GLOB DAVRIK_TEMPLATES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/report/*.fr3)
 install(FILES ${DAVRIK_TEMPLATES} DESTINATION ${CMAKE_INSTALL_DATADIR}/davrik/Rapor)
-file(GLOB DAVRIK_GUIDE_IMAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/images/*.png)
+# The guide's pictures, where the guide looks for them (images/kilavuz beside it).
+file(GLOB DAVRIK_GUIDE_IMAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/images/kilavuz/*.png)
 foreach(doc README.md docs/SERVER.md docs/USER-GUIDE.md)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${doc})
     install(FILES ${CMAKE_SOURCE_DIR}/${doc} DESTINATION ${CMAKE_INSTALL_DOCDIR})
   endif()
 endforeach()
 if(DAVRIK_GUIDE_IMAGES)
-  install(FILES ${DAVRIK_GUIDE_IMAGES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/images)
+  install(FILES ${DAVRIK_GUIDE_IMAGES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/images/kilavuz)
 endif()
 
 set(CPACK_GENERATOR DEB)

@@ -30,7 +30,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Tornavix)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "okul kütüphanesi otomasyon programı (DAVRIK)")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Okul kütüphaneleri için ödünç verme, katalog, üye kaydı, etiket ve kart basımı,\n gecikme listeleri, istatistikler ve yedekleme. Tek bilgisayarda gömülü Firebird\n motoruyla, birden çok masada bir Firebird sunucusuyla çalışır.")
+    "Okul kütüphaneleri için ödünç verme, katalog, üye kaydı, etiket ve kart basımı,\ngecikme listeleri, istatistikler ve yedekleme. Tek bilgisayarda gömülü Firebird\nmotoruyla, birden çok masada bir Firebird sunucusuyla çalışır.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -272,9 +272,11 @@ void fill(fb::Transaction &tr, const QDate &today, Summary &sum)
             if (!c)
                 continue;
             const QDate due = day.addDays(m.title.days);
-            // Most come back in time, some late, a few are kept far too long.
+            // Most come back in time (many on the last day), some late, a few are kept
+            // far too long.
             const int kind = rnd.bounded(100);
-            QDate back = kind < 75 ? day.addDays(2 + rnd.bounded(m.title.days - 1))
+            QDate back = kind < 35 ? due
+                       : kind < 75 ? day.addDays(2 + rnd.bounded(m.title.days - 1))
                        : kind < 95 ? due.addDays(1 + rnd.bounded(20))
                                    : never;
             const bool open = back >= today;

@@ -1,10 +1,15 @@
 // The pictures of docs/USER-GUIDE.md, taken from the real program on the demo school
-// (scripts/screenshots makes the database and runs this under Xvfb):
+// (scripts/screenshots runs this under Xvfb with DAVRIK_ROOT in a folder of its own):
 //   davrik_screenshots OUTPUT-FOLDER
-// It starts the way the program starts, logs in as YÖNETİCİ, then opens one window after
+// It fills the demo school into R/Data as of the last Tuesday to Friday (so some loans
+// fall due "today" whatever day the pictures are taken), pins the desk's date to that day,
+// starts the way the program starts, logs in as YÖNETİCİ, then opens one window after
 // another through the main window's own commands and saves a picture of each. Commands
 // that are not there yet (disabled) are skipped, so the guide follows the program.
 #include "app/Areas.h"
+#include "circulation/Lending.h"
+#include "common/Paths.h"
+#include "data/DemoDatabase.h"
 #include "common/Messages.h"
 #include "common/Resources.h"
 #include "data/TDM.h"
@@ -151,6 +156,17 @@ int main(int argc, char **argv)
     app.setWindowIcon(QIcon(QStringLiteral(":/img/app.svg")));
     msg::applicationTitle() = QStringLiteral("DAVRIK Kütüphane Otomasyon Sistemi");
 
+    QDate day = QDate::currentDate();
+    while (day.dayOfWeek() < 2 || day.dayOfWeek() > 5)
+        day = day.addDays(-1);
+    try {
+        demo::createDemoDatabase(Paths::databaseFile(), day);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "davrik_screenshots: %s\n", e.what());
+        return 1;
+    }
+    circulation::setToday(day);
+
     TDM dm;
     dm.Yukle();
     if (!dm.isConnected())
@@ -188,7 +204,8 @@ int main(int argc, char **argv)
         "SELECT FIRST 1 U.BARKODNO FROM UYELER U WHERE U.UNVAN_ID = (SELECT UNVAN_ID FROM UNVAN WHERE UNVAN = 'ÖĞRENCİ') "
         "AND NOT EXISTS (SELECT 1 FROM ODUNC O WHERE O.UYEID = U.UYEID AND O.GELDIMI = 0) ORDER BY U.UYEID");
     const QString lentCopy = firstValue(
-        "SELECT FIRST 1 O.BARKODNO FROM ODUNC O WHERE O.GELDIMI = 0 AND O.GELISTAR < CURRENT_DATE ORDER BY O.GELISTAR");
+        QStringLiteral("SELECT FIRST 1 O.BARKODNO FROM ODUNC O WHERE O.GELDIMI = 0 AND O.GELISTAR < DATE '%1' "
+                       "ORDER BY O.GELISTAR").arg(day.toString(Qt::ISODate)));
 
     shot(ana, QStringLiteral("sinif-listesi"), "Yenisnf1");
     shot(ana, QStringLiteral("unvan-listesi"), "Yeninvan1");

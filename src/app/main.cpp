@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "common/Resources.h"
 #include "data/Database.h"
+#include "data/DemoDatabase.h"
 #include "data/TDM.h"
 #include "fb/Statement.h"
 #include "fb/Error.h"
@@ -37,6 +38,9 @@ const char kHelp[] =
     "  davrik --create-database YOL     YOL'da boş bir veritabanı oluşturur ve çıkar\n"
     "                                   (sunucuda: host:/klasor/DAVRIKDB.FDB ya da\n"
     "                                    host/port:/klasor/DAVRIKDB.FDB)\n"
+    "  davrik --demo-database YOL       YOL'da örnek bir okul kütüphanesi oluşturur ve çıkar\n"
+    "                                   (kitaplar, sınıflar, öğrenciler, bir dönemin ödünçleri)\n"
+    "  davrik --version                 sürümü yazar\n"
     "  davrik --help                    bu metni gösterir\n"
     "\n"
     "Ortam değişkenleri:\n"
@@ -79,6 +83,30 @@ int runSwitches(int argc, char **argv, bool *handled)
             return 1;
         }
         std::printf("%s oluşturuldu\n", qPrintable(path));
+        return 0;
+    }
+    // The demo school for trying the program, and the version for the package check.
+    if (!std::strcmp(argv[1], "--version")) {
+        std::puts("DAVRIK " DAVRIK_VERSION);
+        return 0;
+    }
+    if (!std::strcmp(argv[1], "--demo-database")) {
+        if (argc < 3) {
+            std::fputs("davrik: --demo-database bir dosya yolu ister\n", stderr);
+            return 2;
+        }
+        QString path = QString::fromLocal8Bit(argv[2]);
+        if (!fb::isRemoteName(path))
+            path = QFileInfo(path).absoluteFilePath();
+        try {
+            initDavrikResources();
+            const demo::Summary s = demo::createDemoDatabase(path);
+            std::printf("%s oluşturuldu: %d kitap (%d eser), %d üye, %d ödünç (%d gecikmiş), %d ceza\n",
+                        qPrintable(path), s.copies, s.titles, s.members, s.loans, s.overdue, s.fines);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "davrik: örnek veritabanı oluşturulamadı: %s\n", e.what());
+            return 1;
+        }
         return 0;
     }
     std::fprintf(stderr, "davrik: bilinmeyen seçenek %s (davrik --help)\n", argv[1]);

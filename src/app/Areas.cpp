@@ -2,6 +2,7 @@
 #include "catalogue/Commands.h"
 #include "circulation/Commands.h"
 #include "circulation/MemberLoansWindow.h"
+#include "exchange/Commands.h"
 #include "members/Commands.h"
 #include "members/LoansWindow.h"
 #include "shell/MainWindow.h"
@@ -13,6 +14,7 @@ void installAreas()
     addCommandWiring(wireCatalogueCommands);
     addCommandWiring(wireMemberCommands);
     addCommandWiring(wireCirculationCommands);
+    addCommandWiring(wireExchangeCommands);
     members::setLoansWindowOpener([] {
         // An open loans window follows the member asked for now: its caption and its rows.
         if (MemberLoansWindow *w = windowRef<MemberLoansWindow>()) {

@@ -6,6 +6,7 @@
 #include "common/Resources.h"
 #include "data/Database.h"
 #include "data/TDM.h"
+#include "exchange/CommandLine.h"
 #include "fb/Statement.h"
 #include "fb/Error.h"
 #include "report/DefaultTemplates.h"
@@ -36,7 +37,9 @@ const char kHelp[] =
     "  davrik --create-database YOL     YOL'da boş bir veritabanı oluşturur ve çıkar\n"
     "                                   (sunucuda: host:/klasor/DAVRIKDB.FDB ya da\n"
     "                                    host/port:/klasor/DAVRIKDB.FDB)\n"
-    "  davrik --help                    bu metni gösterir\n"
+    "  davrik --help                    bu metni gösterir\n";
+
+const char kHelpEnvironment[] =
     "\n"
     "Ortam değişkenleri:\n"
     "  DAVRIK_ROOT            programın klasörü (Sunucu.TXT, Data/, Rapor/)\n"
@@ -52,6 +55,8 @@ int runSwitches(int argc, char **argv, bool *handled)
     *handled = true;
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
         std::fputs(kHelp, stdout);
+        std::fputs(exchange::commandLineHelp(), stdout);
+        std::fputs(kHelpEnvironment, stdout);
         return 0;
     }
     if (!std::strcmp(argv[1], "--create-database")) {
@@ -76,6 +81,16 @@ int runSwitches(int argc, char **argv, bool *handled)
         }
         std::printf("%s oluşturuldu\n", qPrintable(path));
         return 0;
+    }
+    {
+        // Bulk loads and lists for the IT staff: no windows, no display.
+        QStringList args;
+        for (int i = 1; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        bool ours = false;
+        const int code = exchange::runCommandLine(args, &ours);
+        if (ours)
+            return code;
     }
     std::fprintf(stderr, "davrik: bilinmeyen seçenek %s (davrik --help)\n", argv[1]);
     return 2;

@@ -122,6 +122,32 @@ int main(int argc, char **argv)
     timeImport(db, books, ListKind::Books, "import 10 000 books");
     timeImport(db, members, ListKind::Members, "import 3 000 members");
 
+    // The writer alone: 100 000 rows of book-like text (shows what the sheet costs, apart
+    // from the database engine's own caches, which live in this process when embedded).
+    {
+        SheetLayout layout = listExport(ListKind::Books).layout;
+        resetPeak();
+        const long before = statusKb("VmRSS:");
+        QElapsedTimer t;
+        t.start();
+        int n = 0;
+        const ExportResult r = writeSheet(layout, tmp.filePath(QStringLiteral("yalnizca.xlsx")), 100000,
+                                          [&](QVariantList &v) {
+                                              if (n >= 100000)
+                                                  return false;
+                                              ++n;
+                                              v = {QStringLiteral("86900010%1").arg(n, 5, 10, QLatin1Char('0')),
+                                                   QStringLiteral("Kitap adı Çağdaş %1").arg(n), QStringLiteral("Yayınevi"),
+                                                   QStringLiteral("Yazar Ğüş"), QString(), QString(), 1, 2,
+                                                   QStringLiteral("D-%1").arg(n), 250, QStringLiteral("Roman"),
+                                                   QStringLiteral("Dolap 3"), QStringLiteral("2001"), QStringLiteral("975-0")};
+                                              return true;
+                                          }, true);
+        std::printf("%-28s %6d rows  %6.2f s  memory before %ld MB, peak %ld MB (+%ld MB)\n", "write 100 000 rows (no db)",
+                    r.rows, t.elapsed() / 1000.0, before / 1024, statusKb("VmHWM:") / 1024,
+                    (statusKb("VmHWM:") - before) / 1024);
+    }
+
     // The whole catalogue out, through the same path as the window (progress bar shown).
     const ListExport e = listExport(ListKind::Books);
     const QString out = tmp.filePath(QStringLiteral("katalog.xlsx"));

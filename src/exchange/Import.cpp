@@ -264,11 +264,15 @@ ImportResult Importer::send(const QList<QStringList> &rows, const ImportOptions 
                         code.execute();
                         codes.insert(catId, code.outputs().value(0).toString().trimmed());
                     }
-                    nextId.execute();
-                    const qint64 id = nextId.outputs().value(0).toLongLong();
+                    // The id is drawn here only when the barcode is built from it; else
+                    // the insert trigger draws it.
                     QString barcode = text(c, BBarkod);
-                    if (options.autoBarcode && barcode.isEmpty())
-                        barcode = BarcodeNumber(codes.value(catId), id);
+                    QVariant id;
+                    if (options.autoBarcode && barcode.isEmpty()) {
+                        nextId.execute();
+                        id = nextId.outputs().value(0).toLongLong();
+                        barcode = BarcodeNumber(codes.value(catId), id.toLongLong());
+                    }
                     const QString shelfName = text(c, BDolap);
                     const int shelfId = shelf.id(shelfName.isEmpty() ? QStringLiteral("GENEL") : shelfName);
                     insert.setParam(QStringLiteral("ID"), id);

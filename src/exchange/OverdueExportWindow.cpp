@@ -70,8 +70,8 @@ OverdueExportWindow::OverdueExportWindow(QWidget *parent) : QWidget(parent, Qt::
     m_grid->setDataset(DM->QFBodunc,
                        {col("AD", QStringLiteral("Üye Adı ")), col("SOYAD", QStringLiteral("Soyadı")),
                         col("OGRENCINO", QStringLiteral("Öğrenci No")), col("TCKIMLIKNO", QStringLiteral("TC Kimlik No")),
-                        col("SINIF", QStringLiteral("Sınıf")), col("BARKODNO", QStringLiteral("Barkod No")),
-                        col("KITAPADI", QStringLiteral("Kitap Adı")), col("YAZAR", QStringLiteral("Yazar")),
+                        col("SINIF", QStringLiteral("Sınıf")), col("BARKODNO", QStringLiteral("Barkod No"), 115),
+                        col("KITAPADI", QStringLiteral("Kitap Adı"), 175), col("YAZAR", QStringLiteral("Yazar"), 120),
                         col("YAYINEVI", QStringLiteral("Yayınevi")), col("DEMIRBASNO", QStringLiteral("Demirbaş No")),
                         col("CILT", QStringLiteral("Cilt")), col("BASKI", QStringLiteral("Baskı")),
                         col("ALISTAR", QStringLiteral("Alış Tarihi")), col("GELISTAR", QStringLiteral("Geliş Tarihi"))});

@@ -277,6 +277,7 @@ private slots:
         QCOMPARE(script.shown().last().title, QStringLiteral("İşlem Tamam"));
         QCOMPARE(w->grid()->rowCount(), 1);
         QVERIFY(w->grid()->item(0, 2)->toolTip().contains(QStringLiteral("zaten var")));
+        shoot(w, QStringLiteral("member-import-left"));
         QCOMPARE(count(QStringLiteral("UYELER")), 3);   // the old member and two new
         QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM SINIF WHERE SINIF = '9-A'")), 1);
         QCOMPARE(rowsOf(*db, QStringLiteral("SELECT SURE, CAST(GUNBASCEZA * 10000 AS INTEGER), MAKSKITAP FROM UNVAN WHERE UNVAN = 'Öğrenci'")),
@@ -360,6 +361,7 @@ private slots:
         w->show();
         w->FormShow();
         QCOMPARE(windowtests::column(DM->QFBodunc, QStringLiteral("KITAPADI")), QStringList({"Geçmiş", "Bugün"}));
+        shoot(w, QStringLiteral("overdue"));
         const QString file = dir.filePath(QStringLiteral("getirmeyenler.XLSX"));
         setNextSaveName(file);
         QVERIFY(w->exportList());

@@ -10,6 +10,8 @@
 #include "exchange/SheetWriter.h"
 #include "data/TDM.h"
 #include "common/Paths.h"
+#include "shell/MainWindow.h"
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -387,6 +389,23 @@ private slots:
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(script.shown().at(0).kind, Kind::Warning);
         QVERIFY(script.lastText().contains(QStringLiteral("liste.xlsx")));
+    }
+
+    // The "Excel'den Al/Ver" menu shows the three windows, each kept for the whole run.
+    void menuShowsTheWindows()
+    {
+        msg::Script script;
+        MainWindow ana;
+        ana.ExceldenKitapListesi1->trigger();
+        QVERIFY(BookExchangeWindow::instance()->isVisible());
+        ana.ExceldenyeListesiAl1->trigger();
+        QVERIFY(MemberExchangeWindow::instance()->isVisible());
+        ana.dnalpgetirmeyenlerlistesi1->trigger();
+        OverdueExportWindow *overdue = OverdueExportWindow::instance();
+        QVERIFY(overdue->isVisible());
+        overdue->close();
+        QVERIFY(!overdue->isVisible());
+        QCOMPARE(OverdueExportWindow::instance(), overdue);
     }
 
     // The command line: the same checks; nothing imported with a problem unless asked.

@@ -9,6 +9,7 @@
 #include "exchange/SheetReader.h"
 #include "exchange/SheetWriter.h"
 #include "fb/Attachment.h"
+#include "fb/Statement.h"
 #include "fb/Transaction.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -148,8 +149,32 @@ int main(int argc, char **argv)
                     (statusKb("VmHWM:") - before) / 1024);
     }
 
-    // The whole catalogue out, through the same path as the window (progress bar shown).
+    // The catalogue's statement read alone: what the database engine itself takes (its
+    // caches live in this process when it is embedded), before the export below.
     const ListExport e = listExport(ListKind::Books);
+    {
+        resetPeak();
+        const long before = statusKb("VmRSS:");
+        QElapsedTimer t;
+        t.start();
+        int rows = 0;
+        fb::Transaction tr(db);
+        tr.start();
+        {
+            fb::Statement st(tr);
+            st.prepare(e.sql);
+            auto cursor = st.openCursor();
+            QByteArray row;
+            while (cursor->fetch(row))
+                ++rows;
+        }
+        tr.commit();
+        std::printf("%-28s %6d rows  %6.2f s  memory before %ld MB, peak %ld MB (+%ld MB)\n", "read the catalogue (no file)",
+                    rows, t.elapsed() / 1000.0, before / 1024, statusKb("VmHWM:") / 1024,
+                    (statusKb("VmHWM:") - before) / 1024);
+    }
+
+    // The whole catalogue out, through the same path as the window (progress bar shown).
     const QString out = tmp.filePath(QStringLiteral("katalog.xlsx"));
     resetPeak();
     const long before = statusKb("VmRSS:");

@@ -119,6 +119,7 @@ private slots:
         delete MemberExchangeWindow::instance();
         delete OverdueExportWindow::instance();
         delete db;
+        sheetfiles::removeProfile();
     }
     void init() { db->reset(); }
 

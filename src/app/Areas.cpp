@@ -6,6 +6,7 @@
 #include "circulation/Commands.h"
 #include "circulation/MemberLoansWindow.h"
 #include "maintenance/Commands.h"
+#include "exchange/Commands.h"
 #include "members/Commands.h"
 #include "members/LoansWindow.h"
 #include "shell/MainWindow.h"
@@ -22,6 +23,7 @@ void installAreas()
     addCommandWiring(wireWriterCommands);
     addCommandWiring(wireMaintenanceCommands);
     addCommandWiring(wireStatsCommands);
+    addCommandWiring(wireExchangeCommands);
     members::setLoansWindowOpener([] {
         // An open loans window follows the member asked for now: its caption and its rows.
         if (MemberLoansWindow *w = windowRef<MemberLoansWindow>()) {

@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/DemoDatabase.h"
 #include "data/TDM.h"
+#include "exchange/CommandLine.h"
 #include "fb/Statement.h"
 #include "fb/Error.h"
 #include "report/DefaultTemplates.h"
@@ -41,7 +42,9 @@ const char kHelp[] =
     "  davrik --demo-database YOL       YOL'da örnek bir okul kütüphanesi oluşturur ve çıkar\n"
     "                                   (kitaplar, sınıflar, öğrenciler, bir dönemin ödünçleri)\n"
     "  davrik --version                 sürümü yazar\n"
-    "  davrik --help                    bu metni gösterir\n"
+    "  davrik --help                    bu metni gösterir\n";
+
+const char kHelpEnvironment[] =
     "\n"
     "Ortam değişkenleri:\n"
     "  DAVRIK_ROOT            programın klasörü (Sunucu.TXT, Data/, Rapor/)\n"
@@ -60,6 +63,8 @@ int runSwitches(int argc, char **argv, bool *handled)
     *handled = true;
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
         std::fputs(kHelp, stdout);
+        std::fputs(exchange::commandLineHelp(), stdout);
+        std::fputs(kHelpEnvironment, stdout);
         return 0;
     }
     if (!std::strcmp(argv[1], "--create-database")) {
@@ -108,6 +113,16 @@ int runSwitches(int argc, char **argv, bool *handled)
             return 1;
         }
         return 0;
+    }
+    {
+        // Bulk loads and lists for the IT staff: no windows, no display.
+        QStringList args;
+        for (int i = 1; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        bool ours = false;
+        const int code = exchange::runCommandLine(args, &ours);
+        if (ours)
+            return code;
     }
     std::fprintf(stderr, "davrik: bilinmeyen seçenek %s (davrik --help)\n", argv[1]);
     return 2;

@@ -143,6 +143,8 @@ void Statement::buildInput(std::vector<unsigned char> &buffer, IMessageMetadata 
     declared->release();
     st.check();
     QList<QByteArray> texts(m_values.size());
+    // The builder keeps the declared length when the type changes: a 64-bit value for an
+    // INTEGER column would be read from 4 bytes. Each fixed type gets its own length.
     for (int i = 0; i < m_values.size(); ++i) {
         const QVariant &v = m_values[i];
         if (v.isNull() || !v.isValid())
@@ -150,19 +152,20 @@ void Statement::buildInput(std::vector<unsigned char> &buffer, IMessageMetadata 
         const int id = v.metaType().id();
         if (id == qMetaTypeId<Money>()) {
             b->setType(&st, i, SQL_INT64);
+            b->setLength(&st, i, 8);
             b->setScale(&st, i, -4);
         } else {
             switch (id) {
             case QMetaType::Int: case QMetaType::Short: case QMetaType::UShort:
-                b->setType(&st, i, SQL_LONG); b->setScale(&st, i, 0); break;
+                b->setType(&st, i, SQL_LONG); b->setLength(&st, i, 4); b->setScale(&st, i, 0); break;
             case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::Long:
-                b->setType(&st, i, SQL_INT64); b->setScale(&st, i, 0); break;
+                b->setType(&st, i, SQL_INT64); b->setLength(&st, i, 8); b->setScale(&st, i, 0); break;
             case QMetaType::Double: case QMetaType::Float:
-                b->setType(&st, i, SQL_DOUBLE); b->setScale(&st, i, 0); break;
-            case QMetaType::Bool: b->setType(&st, i, SQL_BOOLEAN); break;
-            case QMetaType::QDate: b->setType(&st, i, SQL_TYPE_DATE); break;
-            case QMetaType::QTime: b->setType(&st, i, SQL_TYPE_TIME); break;
-            case QMetaType::QDateTime: b->setType(&st, i, SQL_TIMESTAMP); break;
+                b->setType(&st, i, SQL_DOUBLE); b->setLength(&st, i, 8); b->setScale(&st, i, 0); break;
+            case QMetaType::Bool: b->setType(&st, i, SQL_BOOLEAN); b->setLength(&st, i, 1); break;
+            case QMetaType::QDate: b->setType(&st, i, SQL_TYPE_DATE); b->setLength(&st, i, 4); break;
+            case QMetaType::QTime: b->setType(&st, i, SQL_TYPE_TIME); b->setLength(&st, i, 4); break;
+            case QMetaType::QDateTime: b->setType(&st, i, SQL_TIMESTAMP); b->setLength(&st, i, 8); break;
             default:
                 texts[i] = cp1254::encode(v.toString());
                 b->setType(&st, i, SQL_VARYING);

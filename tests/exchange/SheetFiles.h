@@ -17,6 +17,12 @@ inline QString profileUrl()
     return QStringLiteral("file:///tmp/davrik-soffice-%1").arg(QCoreApplication::applicationPid());
 }
 
+// The profile goes when the test ends (cleanupTestCase).
+inline void removeProfile()
+{
+    QDir(QStringLiteral("/tmp/davrik-soffice-%1").arg(QCoreApplication::applicationPid())).removeRecursively();
+}
+
 // Converts `source` into `format` (xlsx, xls, ods, csv) in `outDir`; returns the new file,
 // empty on failure. CSV input is read as UTF-8, comma separated, in the Turkish locale;
 // `columnFormats` is the CSV filter's column list (e.g. "1/1/2/2/3/4": text in column 2,

@@ -132,6 +132,8 @@ private slots:
         }
     }
 
+    void cleanupTestCase() { sheetfiles::removeProfile(); }
+
     void readsCalcFiles_data()
     {
         QTest::addColumn<QString>("format");

@@ -57,8 +57,7 @@ QLabel *picture(QWidget *parent, const QString &file)
 }
 
 // Columns A to M of the sheet: header, width, field.
-struct SheetColumn { const char *header; double width; const char *field; };
-const SheetColumn kSheet[] = {
+const sheet::Column kSheet[] = {
     {"Barkod Numarası", 20, "BARKODNO"}, {"Kitap Adı", 50, "KITAPADI"},       {"Cilt", 10, "CILT"},
     {"Yayınevi", 50, "YAYINEVI"},        {"Demirbaş No", 12, "DEMIRBASNO"},   {"Yazar (1)", 50, "YAZAR"},
     {"Yazar (2)", 50, "YAZAR2"},         {"Yazar (3)", 50, "YAZAR3"},         {"ISBN Numarası", 50, "ISBN"},
@@ -333,33 +332,11 @@ void BookSearchWindow::findBooks()
 
 void BookSearchWindow::exportResult(const QString &path)
 {
-    data::Dataset *q = DM->QKitapAra;
-    if (q->isActive())
-        q->fetchAll();
     sheet::Layout layout;
     layout.title = QStringLiteral("DAVRIK Kitap Arama Sonuçları");
     layout.headerColour = 36;
     layout.barcodeColumn = 0;
-    QList<int> fields;
-    for (const SheetColumn &c : kSheet) {
-        layout.headers << QString::fromUtf8(c.header);
-        layout.widths << c.width;
-        fields << q->fieldIndex(QString::fromLatin1(c.field));
-    }
-    const int rows = q->isActive() ? q->rowCount() : 0;
-    m_grid->setUpdatesEnabled(false);
-    try {
-        sheet::exportRows(this, layout, rows, [q, fields](int r) {
-            QVariantList values;
-            for (int f : fields)
-                values << (f < 0 ? QVariant() : q->value(r, f));
-            return values;
-        }, path);
-    } catch (...) {
-        m_grid->setUpdatesEnabled(true);
-        throw;
-    }
-    m_grid->setUpdatesEnabled(true);
+    sheet::exportDataset(this, m_grid, *DM->QKitapAra, layout, kSheet, path);
 }
 
 BookSearchWindow *bookSearchWindow(QWidget *parent)

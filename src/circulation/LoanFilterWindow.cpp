@@ -31,8 +31,7 @@ const QStringList kCaptions = {QStringLiteral("Barkod Numarası"), QStringLitera
                                QStringLiteral("Kategori")};
 
 // Columns A to V of the sheet: header, width, field.
-struct SheetColumn { const char *header; double width; const char *field; };
-const SheetColumn kSheet[] = {
+const sheet::Column kSheet[] = {
     {"Üye Adı", 25, "AD"},           {"Üye Soyadı", 25, "SOYAD"},      {"Sınıf", 10, "SINIF"},
     {"Ünvan", 25, "UNVAN"},          {"Barkod No", 25, "BARKODNO"},    {"Kitap Adı", 30, "KITAPADI"},
     {"Kitap Kategori", 30, "KATEGORI"}, {"Alış Tarihi", 10, "ALISTAR"}, {"Geliş Tarihi", 10, "GELISTAR"},
@@ -310,31 +309,9 @@ void LoanFilterWindow::sortByTitle(const QString &field)
 
 void LoanFilterWindow::exportResult(const QString &path)
 {
-    data::Dataset *q = DM->QOduncFiltre;
-    if (q->isActive())
-        q->fetchAll();
     sheet::Layout layout;
     layout.title = QStringLiteral("DAVRIK Ödünç Tablosu");
     layout.headerColour = 36;
     layout.barcodeColumn = 4;
-    QList<int> fields;
-    for (const SheetColumn &c : kSheet) {
-        layout.headers << QString::fromUtf8(c.header);
-        layout.widths << c.width;
-        fields << q->fieldIndex(QString::fromLatin1(c.field));
-    }
-    const int rows = q->isActive() ? q->rowCount() : 0;
-    m_grid->setUpdatesEnabled(false);
-    try {
-        sheet::exportRows(this, layout, rows, [q, fields](int r) {
-            QVariantList values;
-            for (int f : fields)
-                values << (f < 0 ? QVariant() : q->value(r, f));
-            return values;
-        }, path);
-    } catch (...) {
-        m_grid->setUpdatesEnabled(true);
-        throw;
-    }
-    m_grid->setUpdatesEnabled(true);
+    sheet::exportDataset(this, m_grid, *DM->QOduncFiltre, layout, kSheet, path);
 }

@@ -4,8 +4,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <span>
 
 class QWidget;
+namespace data { class Dataset; }
 
 // Lists that windows below the spreadsheet layer send to a spreadsheet file. The window
 // gives the sheet's layout and its rows; the spreadsheet layer (installed at start by
@@ -31,5 +33,17 @@ using Exporter = std::function<bool(QWidget *parent, const Layout &layout, int r
 void setExporter(Exporter exporter);
 
 bool exportRows(QWidget *parent, const Layout &layout, int rows, const RowSource &source, const QString &path = {});
+
+// One column of a dataset's sheet: heading, width in characters, field.
+struct Column {
+    const char *header;
+    double width;
+    const char *field;
+};
+
+// Every row of a list window's dataset (fetched to the end) in the given columns. The
+// grid does not repaint while the rows are walked.
+bool exportDataset(QWidget *parent, QWidget *grid, data::Dataset &q, Layout layout, std::span<const Column> columns,
+                   const QString &path = {});
 
 }

@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "ServerDb.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
 #include "data/Database.h"
@@ -28,15 +29,8 @@ private slots:
         host = qEnvironmentVariable("DAVRIK_TEST_SERVER");
         if (host.isEmpty())
             QSKIP("DAVRIK_TEST_SERVER is not set (scripts/test starts a server and sets it)");
-        folder = QStringLiteral("/tmp/davrik-srv-x-%1/").arg(QCoreApplication::applicationPid());
-        QDir().mkpath(folder);
-        ::chmod(folder.toLocal8Bit().constData(), 0777);
-        database::create(host + u':' + folder + QStringLiteral("DAVRIKDB.FDB"));
-        qputenv("DAVRIK_ROOT", root.path().toLocal8Bit());
-        QFile f(Paths::serverFile());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write((host + u'\n' + folder + u'\n').toUtf8());
-        f.close();
+        folder = createServerDatabase(host, QStringLiteral("davrik-srv-x"));
+        QVERIFY(useServer(root.path(), host, folder));
         dm = new TDM;
         msg::Script boxes;
         dm->Yukle();

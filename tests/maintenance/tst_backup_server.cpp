@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "ServerDb.h"
 #include "common/Paths.h"
 #include "common/Session.h"
 #include "data/Database.h"
@@ -42,17 +43,9 @@ private slots:
         if (host.isEmpty())
             QSKIP("DAVRIK_TEST_SERVER is not set (scripts/test starts a server and sets it)");
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        // The server runs as its own user: the folder must be writable for it.
-        folder = QStringLiteral("/tmp/davrik-yedek-%1/").arg(QCoreApplication::applicationPid());
-        QDir().mkpath(folder);
-        ::chmod(folder.toLocal8Bit().constData(), 0777);
-        database::create(host + u':' + folder + QStringLiteral("DAVRIKDB.FDB"));
-        qputenv("DAVRIK_ROOT", root.path().toLocal8Bit());
+        folder = createServerDatabase(host, QStringLiteral("davrik-yedek"));
+        QVERIFY(useServer(root.path(), host, folder));
         QDir().mkpath(Paths::dataDir());
-        QFile f(Paths::serverFile());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write((host + u'\n' + folder + u'\n').toUtf8());
-        f.close();
         dm = new TDM;
         msg::Script boxes;
         dm->Yukle();

@@ -410,8 +410,6 @@ int main(int argc, char **argv)
         g_subject = visible(QStringLiteral("TFyedekleme"));
     });
     shot(ana, QStringLiteral("hesaplar"), "HesapListesi1");
-    shot(ana, QStringLiteral("kitap-listesi-al-ver"), "ExceldenKitapListesi1");
-    shot(ana, QStringLiteral("uye-listesi-al-ver"), "ExceldenyeListesiAl1");
     // The import grid: a class list read in, before anything is sent to the database.
     QTemporaryDir sheets;
     const QString pupilSheet = writePupilSheet(sheets.path());
@@ -437,7 +435,7 @@ int main(int argc, char **argv)
             "<p>Öğrenciniz 10-A sınıfından Eymen Türkmen'in kütüphanemizden ödünç aldığı <i>Çalıkuşu</i> "
             "adlı kitabın teslim tarihi geçmiştir. Kitabın en kısa sürede kütüphaneye getirilmesini rica "
             "ederiz.</p><p>Okumaya gösterdiğiniz ilgi için teşekkür ederiz.</p>"
-            "<p align=right>Kütüphane Sorumlusu<br>Ayten Karaca</p>"));
+            "<p align=right>Kütüphane Sorumlusu</p>"));
         editor->document()->setModified(false);   // closing asks nothing
         g_subject = editor->window();
     });

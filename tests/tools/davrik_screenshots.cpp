@@ -13,6 +13,10 @@
 #include "common/Messages.h"
 #include "common/Resources.h"
 #include "data/TDM.h"
+#include "catalogue/LabelSheet.h"
+#include "catalogue/LabelWindow.h"
+#include "exchange/ExchangeWindow.h"
+#include "exchange/SheetWriter.h"
 #include "fb/Attachment.h"
 #include "fb/Row.h"
 #include "fb/Statement.h"
@@ -27,7 +31,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
@@ -38,6 +46,8 @@ namespace {
 
 QString g_out;
 int g_saved = 0;
+// Set by a step when the picture is of another window than the one the command opened.
+QPointer<QWidget> g_subject;
 
 void settle(int ms = 700)
 {
@@ -107,6 +117,72 @@ void closeEverything(MainWindow &ana)
     settle(300);
 }
 
+// A visible window or control by its objectName.
+QWidget *visible(const QString &name)
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Clicks a visible button by its objectName; false when it is not there.
+bool click(const QString &name, int wait = 600)
+{
+    auto *b = qobject_cast<QAbstractButton *>(visible(name));
+    if (!b || !b->isEnabled()) {
+        std::fprintf(stderr, "davrik_screenshots: button %s not found\n", qPrintable(name));
+        return false;
+    }
+    b->click();
+    settle(wait);
+    return true;
+}
+
+// A report preview opened by the step: the newest visible one.
+QWidget *preview()
+{
+    QWidget *found = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("PreviewWindow") && w->isVisible())
+            found = w;
+    return found;
+}
+
+// A small pupil list as a school gets it from its pupil register, for the import grid.
+QString writePupilSheet(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/9-A sinif listesi.xlsx");
+    exchange::SheetWriter w;
+    if (!w.open(path, QStringLiteral("9-A")))
+        return {};
+    w.writeHeadings({QStringLiteral("Adı"), QStringLiteral("Soyadı"), QStringLiteral("Öğrenci No"), QStringLiteral("TC Kimlik No"),
+                     QStringLiteral("Telefon"), QStringLiteral("E-posta"), QStringLiteral("Adres"), QStringLiteral("Şehir"),
+                     QStringLiteral("Sınıf"), QStringLiteral("Ünvan")},
+                    44);
+    const QList<QStringList> pupils = {
+        {QStringLiteral("Elif Naz"), QStringLiteral("Korkmaz"), QStringLiteral("1501")},
+        {QStringLiteral("Yusuf"), QStringLiteral("Aydın"), QStringLiteral("1502")},
+        {QStringLiteral("Zeynep"), QStringLiteral("Çelik"), QStringLiteral("1503")},
+        {QStringLiteral("Emir"), QStringLiteral("Şahin"), QStringLiteral("1504")},
+        {QStringLiteral("Defne"), QStringLiteral("Yıldırım"), QStringLiteral("1505")},
+        {QStringLiteral("Ömer Faruk"), QStringLiteral("Öztürk"), QStringLiteral("1506")},
+        {QStringLiteral("Ayşe Gül"), QStringLiteral("Güneş"), QStringLiteral("1507")},
+        {QStringLiteral("Mehmet Ali"), QStringLiteral("Doğan"), QStringLiteral("1508")},
+    };
+    for (int i = 0; i < pupils.size(); ++i) {
+        const QStringList &p = pupils[i];
+        w.writeText(i + 1, 0, p[0]);
+        w.writeText(i + 1, 1, p[1]);
+        w.writeText(i + 1, 2, p[2]);
+        w.writeText(i + 1, 4, QStringLiteral("0532 41%1 %2").arg(10 + i).arg(20 + 3 * i));
+        w.writeText(i + 1, 7, QStringLiteral("İZMİR"));
+        w.writeText(i + 1, 8, QStringLiteral("9-A"));
+        w.writeText(i + 1, 9, QStringLiteral("ÖĞRENCİ"));
+    }
+    return w.close() ? path : QString();
+}
+
 // Runs a command of the main window and saves what it shows: a dialog of its own when one
 // opens, else the main window with its child windows.
 void shot(MainWindow &ana, const QString &name, const char *command, const std::function<void(QWidget *)> &then = {})
@@ -126,12 +202,13 @@ void shot(MainWindow &ana, const QString &name, const char *command, const std::
                 return w;
         return &ana;
     };
+    g_subject = nullptr;
     QTimer::singleShot(900, [&ana, name, then, shownWindow] {
         if (then) {
             then(shownWindow());
             settle(500);
         }
-        save(shownWindow(), name);
+        save(g_subject ? g_subject.data() : shownWindow(), name);
         closeEverything(ana);
     });
     if (a)
@@ -249,15 +326,120 @@ int main(int argc, char **argv)
     shot(ana, QStringLiteral("geciktirenler"), "GeciktirenlerListesi1");
     shot(ana, QStringLiteral("odunc-listesi"), "yelerinAldklarKitaplar1");
     shot(ana, QStringLiteral("ceza-alanlar"), "CezaAlanlarnListesi1");
-    shot(ana, QStringLiteral("kitap-arama"), "KitapArama1");
+    // Labels: "Kategori Barkod" of the book list, one category, then its sheet.
+    labels::setSheetAsker([](labels::SheetSettings &s, int cells) {
+        labels::SheetDialog d(s, cells);
+        d.show();
+        settle(400);
+        save(&d, QStringLiteral("etiket-sayfasi"));
+        s = d.settings();
+        return true;
+    });
+    // "Kategori Barkod" of the book list with the poetry shelf chosen.
+    auto labelWindow = []() -> LabelWindow * {
+        if (!click(QStringLiteral("SpeedButton3")))
+            return nullptr;
+        auto *w = qobject_cast<LabelWindow *>(visible(QStringLiteral("TFBarkod")));
+        if (!w)
+            return nullptr;
+        w->setItem(LabelWindow::WholeCategory);
+        if (auto *cats = w->findChild<QComboBox *>(QStringLiteral("cbkat"))) {
+            const int line = std::max(0, cats->findText(QStringLiteral("ŞİİR"), Qt::MatchContains));
+            cats->setCurrentIndex(line);
+            w->categoryChosen(line);
+        }
+        settle(300);
+        return w;
+    };
+    shot(ana, QStringLiteral("etiket-formu"), "bkitap", [&](QWidget *) { g_subject = labelWindow(); });
+    shot(ana, QStringLiteral("etiket-onizleme"), "bkitap", [&](QWidget *) {
+        if (LabelWindow *w = labelWindow()) {
+            w->printLabels();
+            settle(800);
+            g_subject = preview();
+        }
+    });
+    // Member cards: every member listed, a few put on the card list, then the cards.
+    auto cards = [](bool print) {
+        return [print](QWidget *) {
+            if (!click(QStringLiteral("spkimlikbas")) || !click(QStringLiteral("btnTum")))
+                return;
+            // The card list is kept between uses: the cards of the first picture are printed.
+            auto *found = print ? nullptr : visible(QStringLiteral("DBGrid3"));
+            for (int i = 0; i < 4 && found; ++i) {
+                click(QStringLiteral("btnEkle"), 200);
+                QTest::keyClick(found, Qt::Key_Down);
+            }
+            if (print) {
+                click(QStringLiteral("btnYazdir"), 900);
+                g_subject = preview();
+            }
+        };
+    };
+    shot(ana, QStringLiteral("kimlik-yazdirma"), "buye", cards(false));
+    shot(ana, QStringLiteral("kimlik-onizleme"), "buye", cards(true));
+    shot(ana, QStringLiteral("kitap-arama"), "KitapArama1", [](QWidget *) {
+        if (QWidget *search = visible(QStringLiteral("TFArama"))) {
+            click(QStringLiteral("rg1_2"), 200);   // Yazar
+            scan(search, QStringLiteral("edbul"), QStringLiteral("Sabahattin"));
+            g_subject = search;
+        }
+    });
     shot(ana, QStringLiteral("esit-barkodlu"), "Ayn1");
     // The windows of the later areas, when the program has them.
     shot(ana, QStringLiteral("en-cok-okuyanlar"), "enokkitapOkuyanlar1");
+    shot(ana, QStringLiteral("sinif-grafigi"), "EnokKitapOkuyanSnflar1", [](QWidget *) {
+        click(QStringLiteral("SpeedButton1"), 900);
+        g_subject = visible(QStringLiteral("Tfgraf"));
+    });
+    shot(ana, QStringLiteral("kategori-grafigi"), "EnokOkunanKategoriler1", [](QWidget *) {
+        click(QStringLiteral("SpeedButton1"), 900);
+        g_subject = visible(QStringLiteral("TFBGraf"));
+    });
     shot(ana, QStringLiteral("istatistikler"), "Istatistik");
-    shot(ana, QStringLiteral("yedekleme"), "VeritabanYedekleme1");
+    // A real backup, so the history shows it; its closing message is answered.
+    shot(ana, QStringLiteral("yedekleme"), "VeritabanYedekleme1", [](QWidget *) {
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        answer.start(250);
+        click(QStringLiteral("bbackbasla"), 300);
+        answer.stop();
+        g_subject = visible(QStringLiteral("TFyedekleme"));
+    });
     shot(ana, QStringLiteral("hesaplar"), "HesapListesi1");
-    shot(ana, QStringLiteral("kitap-listesi-al-ver"), "ExceldenKitapListesi1");
-    shot(ana, QStringLiteral("uye-listesi-al-ver"), "ExceldenyeListesiAl1");
+    // The import grid: a class list read in, before anything is sent to the database.
+    QTemporaryDir sheets;
+    const QString pupilSheet = writePupilSheet(sheets.path());
+    shot(ana, QStringLiteral("uye-aktarma"), "ExceldenyeListesiAl1", [&pupilSheet](QWidget *) {
+        if (!pupilSheet.isEmpty())
+            exchange::MemberExchangeWindow::instance()->importFile(pupilSheet);
+        g_subject = exchange::MemberExchangeWindow::instance();
+        g_subject->resize(1240, 560);   // every column of the list in view
+    });
+    shot(ana, QStringLiteral("odunc-filtre"), "dnTablosuFiltreleme1", [&ana](QWidget *) {
+        if (QWidget *filter = ana.findChild<QWidget *>(QStringLiteral("TFOduncFiltre"))) {
+            click(QStringLiteral("rg1_2"), 200);   // Yazar
+            scan(filter, QStringLiteral("edbul"), QStringLiteral("Reşat Nuri"));
+        }
+    });
+    // The editor with the kind of letter a library sends home.
+    shot(ana, QStringLiteral("kelime-islem"), "YazimEditor", [](QWidget *) {
+        auto *editor = qobject_cast<QTextEdit *>(visible(QStringLiteral("Editor")));
+        if (!editor)
+            return;
+        editor->setHtml(QStringLiteral(
+            "<p align=center><b>CUMHURİYET LİSESİ KÜTÜPHANESİ</b></p><p>Sayın Veli,</p>"
+            "<p>Öğrenciniz 10-A sınıfından Eymen Türkmen'in kütüphanemizden ödünç aldığı <i>Çalıkuşu</i> "
+            "adlı kitabın teslim tarihi geçmiştir. Kitabın en kısa sürede kütüphaneye getirilmesini rica "
+            "ederiz.</p><p>Okumaya gösterdiğiniz ilgi için teşekkür ederiz.</p>"
+            "<p align=right>Kütüphane Sorumlusu</p>"));
+        editor->document()->setModified(false);   // closing asks nothing
+        g_subject = editor->window();
+    });
+    shot(ana, QStringLiteral("giris-kayitlari"), "ProgramaGirisKayitlari1");
     shot(ana, QStringLiteral("geciktirenleri-ver"), "dnalpgetirmeyenlerlistesi1");
     shot(ana, QStringLiteral("kutuphane-bilgileri"), "KtphaneBilgileri1");
 

@@ -1,4 +1,6 @@
 #include "Charts.h"
+#include <algorithm>
+#include <QScreen>
 #include "StatsKit.h"
 #include "StatsQueries.h"
 #include "common/Messages.h"
@@ -230,6 +232,19 @@ ClassPieChart::ClassPieChart(QWidget *parent) : ChartWindow(parent)
         }
     }
     c->addSeries(m_series);
+    // A school has 20 to 40 classes: to keep every class in the legend the window grows as
+    // far as the screen lets it and the legend's font shrinks.
+    // Thin slices write their share outside: leave them room round the pie.
+    if (m_series->count() > 12)
+        m_series->setPieSize(0.66);
+    if (const int n = m_series->count(); n > 18) {
+        QFont lf = c->legend()->font();
+        lf.setPointSizeF(std::max(7.0, 10.0 * 18 / n));
+        c->legend()->setFont(lf);
+        const int room = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry().height() - 40
+                                                          : 900;
+        resize(width(), std::min(room, height() + 21 * (n - 18)));
+    }
     // Slices carry their share; the legend names each class with its count.
     const QLocale tr(QLocale::Turkish, QLocale::Turkey);
     const QList<QLegendMarker *> markers = c->legend()->markers(m_series);
@@ -238,8 +253,10 @@ ClassPieChart::ClassPieChart(QWidget *parent) : ChartWindow(parent)
         const QString name = s->label();
         s->setLabel(QStringLiteral("%") + tr.toString(s->percentage() * 100, 'f', 1));
         s->setLabelVisible(true);
-        s->setLabelPosition(QPieSlice::LabelInsideHorizontal);
-        s->setLabelColor(Qt::white);
+        // A thin slice has no room inside: its share stands outside, beside it.
+        const bool thin = s->percentage() < 0.05;
+        s->setLabelPosition(thin ? QPieSlice::LabelOutside : QPieSlice::LabelInsideHorizontal);
+        s->setLabelColor(thin ? QColor(0x20, 0x20, 0x20) : QColor(Qt::white));
         QFont f = s->labelFont();
         f.setBold(true);
         s->setLabelFont(f);

@@ -64,12 +64,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        fprintf(stderr, "usage: davrik_bench_lists S|M|L DATABASE\n");
+        fprintf(stderr, "usage: davrik_bench_lists S|M|L DATABASE [quick]\n");
         return 2;
     }
     const QString scale = args[1];
     const QString db = QFileInfo(args[2]).absoluteFilePath();
     const int runs = scale == "S" ? 9 : scale == "M" ? 7 : 5;
+    // "quick": the plain sort (seconds per order at L) only for each list's first order.
+    const bool quick = args.value(3) == QLatin1String("quick");
     msg::Script quiet;
     printf("DAVRIK list order, scale %s, %s, median of %d runs\n", qPrintable(scale), qPrintable(db), runs);
     printf("%-52s %12s %12s %8s  %s\n", "measurement", "program ms", "raw API ms", "ratio", "note");
@@ -141,9 +143,10 @@ int main(int argc, char **argv)
                 const double program = med(t);
                 worst = std::max(worst, program);
                 // The plain sort takes seconds on a large library: one run is enough to compare.
-                const double raw = rawFirstMs(list.plain + " ORDER BY " + field + (dir.isEmpty() ? "" : " " + dir));
+                const bool yardstick = !quick || (field == list.fields.first() && dir.isEmpty());
+                const double raw = yardstick ? rawFirstMs(list.plain + " ORDER BY " + field + (dir.isEmpty() ? "" : " " + dir)) : -1;
                 out(QStringLiteral("%1 by %2 %3: first screen").arg(QLatin1String(list.name), field, dir.isEmpty() ? QStringLiteral("ASC") : dir),
-                    program, raw, QStringLiteral("raw = plain ORDER BY, one run"));
+                    program, raw, yardstick ? QStringLiteral("raw = plain ORDER BY, one run") : QString());
             }
         }
         out(QStringLiteral("%1: slowest first screen of all orders").arg(QLatin1String(list.name)), worst, -1, QString());

@@ -7,9 +7,11 @@
 #include "common/Barcode.h"
 #include "common/Messages.h"
 #include "common/Text.h"
+#include "data/BookList.h"
 #include "data/ErrorText.h"
 #include "data/TDM.h"
 #include "shell/ListHabits.h"
+#include "shell/SortedList.h"
 #include "shell/WindowRule.h"
 #include <QApplication>
 #include <QHash>
@@ -110,7 +112,7 @@ void BookListWindow::sortBy(const QString &field)
 {
     if (field.isEmpty() || entryInProgress())
         return;
-    titleClickSort(m_books, DM->TKitap, bookq::bookListBase(), field, sortMemory1());
+    titleClickSort(m_books, DM->TKitap, &data::bookListSorted, field, sortMemory1());
 }
 
 void BookListWindow::addBook()

@@ -13,4 +13,10 @@ inline QString bookListSelect()
          + QStringLiteral(" FROM KITAP K, KATEGORI KA, DOLAP D,  PARA P  WHERE K.KATEGORIID=KA.KATEGORIID AND D.DOLAPID=K.DOLAPID AND P.PARA_ID=K.PARAID ");
 }
 
+// The same list sorted by one of its columns, as a title click asks (direction empty,
+// "ASC" or "DESC"): the same rows and columns as bookListSelect() + ORDER BY. When the
+// sort indexes are in, the plan walks the sort column's index (the table owning the
+// column drives the join), so the first screen comes without sorting every book.
+QString bookListSorted(const QString &field, const QString &direction);
+
 }

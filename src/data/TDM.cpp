@@ -1,6 +1,7 @@
 #include "TDM.h"
 #include "BookList.h"
 #include "Database.h"
+#include "ListIndexes.h"
 #include "ErrorText.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
@@ -314,6 +315,8 @@ void TDM::Yukle()
             msg::showMessage(incompleteDatabaseText(DatabaseFullName));
             return;
         }
+        // A database of an earlier version gets the list-order indexes once.
+        listindex::setReady(listindex::ensure(IBDB).isEmpty());
         IBEvents1.registerEvents(IBDB, kEvents);
         m_wasConnected = true;
         programVersionText() = IBDB.serverVersion();

@@ -5,8 +5,10 @@
 #include "catalogue/ReferenceCommon.h"
 #include "LoansWindow.h"
 #include "common/Messages.h"
+#include "data/ListIndexes.h"
 #include "data/TDM.h"
 #include "shell/ListHabits.h"
+#include "shell/SortedList.h"
 #include "shell/WindowRule.h"
 #include "ui_MemberListWindow.h"
 #include <QAction>
@@ -130,7 +132,9 @@ void MemberListWindow::sortByTitle(const QString &field)
 {
     if (field.isEmpty() || entryInProgress())
         return;
-    titleClickSort(m_grid, DM->Tuyeler, members::queries::sortBase(), field, sortMemory1());
+    titleClickSort(m_grid, DM->Tuyeler, [](const QString &f, const QString &direction) {
+        return data::memberListSorted(members::queries::sortBase(), f, direction);
+    }, field, sortMemory1());
 }
 
 void MemberListWindow::criterionChosen()

@@ -1,0 +1,35 @@
+#include "SortedList.h"
+#include "data/Dataset.h"
+#include "widgets/DBGrid.h"
+
+QString titleClickSql(const SortedSql &sorted, const QString &field, SortMemory &memory)
+{
+    // The toggle of titleClickSql(base, …): a repeat of the remembered field flips it.
+    QString direction;
+    if (field == memory.field) {
+        memory.direction = memory.direction == QLatin1String("ASC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
+        direction = memory.direction;
+    }
+    memory.field = field;
+    return sorted(field, direction);
+}
+
+void titleClickSort(widgets::DBGrid *grid, data::Dataset *ds, const SortedSql &sorted, const QString &field,
+                    SortMemory &memory)
+{
+    if (grid)
+        grid->setUpdatesEnabled(false);
+    ds->close();
+    ds->setSql(titleClickSql(sorted, field, memory));
+    try {
+        ds->open();
+    } catch (...) {
+        if (grid)
+            grid->setUpdatesEnabled(true);
+        throw;
+    }
+    if (grid) {
+        grid->setUpdatesEnabled(true);
+        grid->setSortedField(field);
+    }
+}

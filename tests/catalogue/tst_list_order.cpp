@@ -1,0 +1,233 @@
+#include "TestDb.h"
+#include "members/MemberQueries.h"
+#include "data/BookList.h"
+#include "data/ListIndexes.h"
+#include "common/Cp1254.h"
+#include "fb/Client.h"
+#include "fb/Statement.h"
+#include <QtTest>
+#include <algorithm>
+
+// The book and member lists sorted through an index walk against the plain sort it replaces: the same
+// rows in the same key order, a plan without SORT, and the indexes on older databases.
+class TestListOrder : public QObject {
+    Q_OBJECT
+    TestDb *db = nullptr;
+
+    // The columns whose titles sort each list.
+    static QStringList fields(const QString &list)
+    {
+        if (list == QLatin1String("books"))
+            return {"BARKODNO", "KITAPADI", "CILT", "DEMIRBASNO", "YAYINEVI", "YAZAR", "YAZAR2", "YAZAR3", "DOLAPADI",
+                    "KATEGORI", "ISBN", "BASIMTRH", "BASKI", "SAYFASAY", "STOKSAY", "FIYAT", "PARA_KISA"};
+        return {"UYEID", "BARKODNO", "AD", "SOYAD", "TCKIMLIKNO", "SINIF", "OGRENCINO", "CEPTEL", "UNVAN", "EPOSTA",
+                "ADRES", "SEHIR"};
+    }
+
+    static QString plainSql(const QString &list, const QString &field, const QString &direction)
+    {
+        const QString base = list == QLatin1String("books") ? data::bookListSelect() : members::queries::sortBase();
+        return base + " ORDER BY " + field + (direction.isEmpty() ? QString() : ' ' + direction);
+    }
+
+    static QString sortedSql(const QString &list, const QString &field, const QString &direction)
+    {
+        return list == QLatin1String("books") ? data::bookListSorted(field, direction)
+                                              : data::memberListSorted(members::queries::sortBase(), field, direction);
+    }
+
+    struct Result {
+        QStringList columns;
+        QList<QVariantList> rows;
+    };
+
+    Result run(const QString &sql)
+    {
+        fb::Statement s(db->dm()->IBTransaction);
+        s.prepare(sql);
+        Result r;
+        for (const auto &c : s.columns())
+            r.columns << c.name;
+        auto cursor = s.openCursor();
+        QByteArray row;
+        while (cursor->fetch(row))
+            r.rows << fb::row::fields(row, s.columns());
+        cursor->close();
+        return r;
+    }
+
+    // The optimiser's plan, as isql's SET PLAN shows it.
+    QString plan(const QString &sql)
+    {
+        fb::Transaction &tr = db->dm()->IBTransaction;
+        fb::Status st;
+        const QByteArray text = cp1254::encode(sql);
+        Firebird::IStatement *stmt = tr.attachment().raw()->prepare(&st, tr.raw(), text.size(), text.constData(), 3, 0);
+        const QString p = QString::fromUtf8(stmt->getPlan(&st, false)).trimmed();
+        stmt->free(&st);
+        return p;
+    }
+
+    // NULL apart from every value, so a NULL in the wrong place shows.
+    static QString text(const QVariant &v) { return v.isNull() ? QStringLiteral("<NULL>") : v.toString(); }
+
+    static QString rowText(const QVariantList &row)
+    {
+        QStringList parts;
+        for (const QVariant &v : row)
+            parts << text(v);
+        return parts.join(u'|');
+    }
+
+    static void sortCases()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("direction");
+        for (const QString &list : {QStringLiteral("books"), QStringLiteral("members")})
+            for (const QString &f : fields(list))
+                for (const QString &d : {QString(), QStringLiteral("ASC"), QStringLiteral("DESC")})
+                    QTest::addRow("%s %s %s", qPrintable(list), qPrintable(f), d.isEmpty() ? "(first click)" : qPrintable(d))
+                        << list << f << d;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        db = new TestDb;
+        QVERIFY(listindex::ready());
+        // Turkish names whose order differs from the byte order, equal keys, NULLs in
+        // every sortable column, and reference rows with NULL or equal names.
+        db->exec(QStringList{
+            "INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (2, 'Çocuk', '2')",
+            "INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (3, 'İnceleme', '3')",
+            "INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (4, NULL, '4')",
+            "INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (5, 'Çocuk', '5')",
+            "INSERT INTO DOLAP (DOLAPID, DOLAPADI) VALUES (2, 'Şiir Rafı')",
+            "INSERT INTO DOLAP (DOLAPID, DOLAPADI) VALUES (3, NULL)",
+            "INSERT INTO DOLAP (DOLAPID, DOLAPADI) VALUES (4, 'ılık')",
+            "INSERT INTO PARA (PARA_ID, PARA_KISA, PARA_UZUN) VALUES (2, 'ÜSD', 'Dolar')",
+            "INSERT INTO PARA (PARA_ID, PARA_KISA, PARA_UZUN) VALUES (3, NULL, NULL)",
+        });
+        const char *titles[] = {"Çalıkuşu", "Cesur", "ırmak", "Işık", "İnci", "ince", "Şeker", "Saat", "Ödev",
+                                "Orman", "Üzüm", "uzun", "Çalıkuşu", nullptr, "Zeytin", "çam", "Ilgaz", "İnci"};
+        const int n = int(std::size(titles));
+        for (int i = 0; i < n; ++i) {
+            auto q = [&](const QString &v) { return (i % 5 == 3) ? QStringLiteral("NULL") : u'\'' + v + u'\''; };
+            auto num = [&](int v) { return (i % 4 == 2) ? QStringLiteral("NULL") : QString::number(v); };
+            db->exec(QStringLiteral("INSERT INTO KITAP (KITAP_ID, BARKODNO, DEMIRBASNO, KITAPADI, YAZAR, YAZAR2, YAZAR3, YAYINEVI,"
+                                    " ISBN, BASIMTRH, SAYFASAY, STOKSAY, FIYAT, PARAID, CILT, BASKI, KATEGORIID, DOLAPID)"
+                                    " VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17, %18)")
+                         .arg(100 + i)
+                         .arg(q(QString::number(86900 + i % 7)), q(QStringLiteral("D%1").arg(i % 6)),
+                              titles[i] ? u'\'' + QString::fromUtf8(titles[i]) + u'\'' : QStringLiteral("NULL"),
+                              q(QString::fromUtf8(titles[(i + 3) % n] ? titles[(i + 3) % n] : "Ağaç")),
+                              q(i % 2 ? QStringLiteral("Şahin") : QStringLiteral("Sevim")), q(QStringLiteral("Ümit")),
+                              q(QString::fromUtf8(i % 3 ? "İz" : "Işıl")), q(QStringLiteral("978-%1").arg(i % 4)))
+                         .arg(q(QString::number(1990 + i % 3)), num(100 + 10 * (i % 3)), num(i % 2), num(i % 3 ? 12 : 7))
+                         .arg(1 + i % 3)
+                         .arg(num(1 + i % 2), num(i % 3))
+                         .arg(1 + i % 5)
+                         .arg(1 + i % 4));
+        }
+        // A book whose category row is gone is left out by both statements.
+        db->exec("INSERT INTO KITAP (KITAP_ID, KITAPADI, KATEGORIID, DOLAPID, PARAID) VALUES (200, 'Yetim', 99, 1, 1)");
+
+        db->exec(QStringList{
+            "INSERT INTO SINIF (SINIFID, SINIF) VALUES (2, '9-Ç')",
+            "INSERT INTO SINIF (SINIFID, SINIF) VALUES (3, '9-C')",
+            "INSERT INTO SINIF (SINIFID, SINIF) VALUES (4, NULL)",
+            "INSERT INTO UNVAN (UNVAN_ID, UNVAN, SURE, GUNBASCEZA, MAKSKITAP) VALUES (2, 'Öğretmen', 30, 0, 5)",
+            "INSERT INTO UNVAN (UNVAN_ID, UNVAN, SURE, GUNBASCEZA, MAKSKITAP) VALUES (3, NULL, 30, 0, 5)",
+        });
+        const char *names[] = {"Işıl", "İlker", "ilkay", "ırmak", "Çağrı", "Cem", "Şule", "Selin", "Ömer", "Oya",
+                               "Ümit", "Işıl", nullptr, "Zeynep"};
+        const int m = int(std::size(names));
+        for (int i = 0; i < m; ++i) {
+            auto q = [&](const QString &v) { return (i % 5 == 2) ? QStringLiteral("NULL") : u'\'' + v + u'\''; };
+            db->exec(QStringLiteral("INSERT INTO UYELER (UYEID, BARKODNO, AD, SOYAD, TCKIMLIKNO, OGRENCINO, EPOSTA, CEPTEL,"
+                                    " ADRES, SEHIR, SINIFID, UNVAN_ID) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12)")
+                         .arg(300 + i)
+                         .arg(q(QString::number(869000 + i % 5)),
+                              names[i] ? u'\'' + QString::fromUtf8(names[i]) + u'\'' : QStringLiteral("NULL"),
+                              q(QString::fromUtf8(names[(i + 4) % m] ? names[(i + 4) % m] : "Ağa")),
+                              q(QString::number(100 + i % 3)), q(QString::number(i % 6)),
+                              q(QString::fromUtf8(i % 2 ? "şen@okul" : "can@okul")), q(QString::number(555 + i % 4)),
+                              q(QString::fromUtf8(i % 3 ? "İzmir yolu" : "Çarşı")))
+                         .arg(q(QString::fromUtf8(i % 2 ? "İzmir" : "Iğdır")))
+                         .arg(1 + i % 4)
+                         .arg(1 + i % 3));
+        }
+        // A member whose class row is gone is left out by both.
+        db->exec("INSERT INTO UYELER (UYEID, AD, SINIFID, UNVAN_ID) VALUES (400, 'Yalnız', 99, 1)");
+    }
+    void cleanupTestCase() { delete db; }
+
+    // Every title click gives the rows of the plain ORDER BY: the same rows and columns,
+    // the sort keys in the same sequence (rows with equal keys may trade places, as the
+    // plain sort promises no order among them either).
+    void sameRowsAsPlainSort_data() { sortCases(); }
+    void sameRowsAsPlainSort()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, field);
+        QFETCH(QString, direction);
+        const Result old = run(plainSql(list, field, direction));
+        const Result now = run(sortedSql(list, field, direction));
+        QCOMPARE(now.columns, old.columns);
+        // the fixture less the row whose category or class row is gone
+        QCOMPARE(old.rows.size(), list == QLatin1String("books") ? 18 : 14);
+        const int key = old.columns.indexOf(field);
+        QVERIFY(key >= 0);
+        QStringList oldKeys, newKeys, oldRows, newRows;
+        for (const QVariantList &r : old.rows) {
+            oldKeys << text(r[key]);
+            oldRows << rowText(r);
+        }
+        for (const QVariantList &r : now.rows) {
+            newKeys << text(r[key]);
+            newRows << rowText(r);
+        }
+        QCOMPARE(newKeys, oldKeys);
+        std::sort(oldRows.begin(), oldRows.end());
+        std::sort(newRows.begin(), newRows.end());
+        QCOMPARE(newRows, oldRows);
+    }
+
+    // The engine walks an index in the list's order: no SORT step before the first row.
+    void planHasNoSort_data() { sortCases(); }
+    void planHasNoSort()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, field);
+        QFETCH(QString, direction);
+        const QString p = plan(sortedSql(list, field, direction));
+        QVERIFY2(!p.contains(QLatin1String("SORT")), qPrintable(p));
+        QVERIFY2(p.contains(QLatin1String(" ORDER ")), qPrintable(p));
+    }
+
+    // A database made before these indexes gets them at start; while they are missing the
+    // list keeps the plain statement, which needs none.
+    void earlierDatabaseGetsIndexes()
+    {
+        fb::Attachment &att = db->dm()->IBDB;
+        QCOMPARE(listindex::missing(att), QStringList());   // the schema makes them all
+        db->exec(QStringList{"DROP INDEX IX_KITAP_D_KITAPADI", "DROP INDEX IX_KATEGORI_A_KATEGORI"});
+        QCOMPARE(listindex::missing(att), (QStringList{"IX_KITAP_D_KITAPADI", "IX_KATEGORI_A_KATEGORI"}));
+
+        listindex::setReady(false);
+        QCOMPARE(data::bookListSorted("KITAPADI", "DESC"), data::bookListSelect() + " ORDER BY KITAPADI DESC");
+        QVERIFY(plan(data::bookListSorted("KITAPADI", "DESC")).contains(QLatin1String("SORT")));
+        QCOMPARE(run(data::bookListSorted("KATEGORI", QString())).rows.size(), 18);
+
+        db->dm()->IBTransaction.commit();   // as at start: nothing else open on the tables
+        db->dm()->IBTransaction.start();
+        QCOMPARE(listindex::ensure(att), QStringList());
+        QCOMPARE(listindex::missing(att), QStringList());
+        listindex::setReady(true);
+        QVERIFY(!plan(data::bookListSorted("KITAPADI", "DESC")).contains(QLatin1String("SORT")));
+    }
+};
+
+QTEST_MAIN(TestListOrder)
+#include "tst_list_order.moc"

@@ -3,6 +3,7 @@
 // without asking, the copy scanned again and taken back. Each round is undone at the end
 // (return, then lend), so the database is left as it was. Asserts nothing.
 #include "circulation/ExpressDesk.h"
+#include "circulation/Scan.h"
 #include "common/Messages.h"
 #include "common/Session.h"
 #include "data/TDM.h"
@@ -77,11 +78,18 @@ int main(int argc, char **argv)
     }
     ExpressDesk desk;
     desk.show();
-    QList<double> lend, back;
+    QList<double> lend, back, readCard, readCopy;
     for (int i = 0; i <= runs; ++i) {
-        desk.scan(copies[i]);
+        // what a scan reads before anything is written (the rest is the write and its commit)
         QElapsedTimer e;
         e.start();
+        circulation::scan::recognise(dm, members[0]);
+        const double rc = e.nsecsElapsed() / 1e6;
+        e.restart();
+        circulation::scan::recognise(dm, copies[i]);
+        const double ry = e.nsecsElapsed() / 1e6;
+        desk.scan(copies[i]);
+        e.restart();
         desk.scan(members[0]);
         const double l = e.nsecsElapsed() / 1e6;
         e.restart();
@@ -101,10 +109,14 @@ int main(int argc, char **argv)
         if (i > 0) {
             lend << l;
             back << r;
+            readCard << rc;
+            readCopy << ry;
         }
     }
     printf("DAVRIK express desk, scale %s, %s, median of %d runs\n", qPrintable(scale), qPrintable(db), runs);
     printf("%-52s %10.3f ms\n", "express desk: member card scanned to copy lent", median(lend));
     printf("%-52s %10.3f ms\n", "express desk: copy scanned to copy returned", median(back));
+    printf("%-52s %10.3f ms\n", "  of which reading a member card scan", median(readCard));
+    printf("%-52s %10.3f ms\n", "  of which reading a copy scan", median(readCopy));
     return 0;
 }

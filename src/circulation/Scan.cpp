@@ -71,9 +71,10 @@ Result recognise(TDM &dm, const QString &input)
     if (r.text.isEmpty())
         return r;
     data::Command *c = command(dm, QStringLiteral("qHizliKitap"),
-                               data::SqlText{QStringLiteral("SELECT FIRST 1 K.KITAP_ID, K.KITAPADI, K.YAZAR, K.BARKODNO, "
-                                                            "(SELECT FIRST 1 O.ODUNCID FROM ODUNC O WHERE O.KITAPID=K.KITAP_ID AND O.GELDIMI=0 "
-                                                            "ORDER BY O.ODUNCID DESC) AS ACIK FROM KITAP K WHERE K.BARKODNO=:T ORDER BY K.KITAP_ID"),
+                               data::SqlText{// no ORDER BY: it would walk the key's index past the barcode's
+                               QStringLiteral("SELECT FIRST 1 K.KITAP_ID, K.KITAPADI, K.YAZAR, K.BARKODNO, "
+                                              "(SELECT MAX(O.ODUNCID) FROM ODUNC O WHERE O.KITAPID=K.KITAP_ID AND O.GELDIMI=0) AS ACIK "
+                                              "FROM KITAP K WHERE K.BARKODNO=:T"),
                                              {}}
                                    .bind(QStringLiteral("T"), r.text));
     if (c->found()) {

@@ -6,8 +6,11 @@
 #include "common/Session.h"
 #include "fb/Statement.h"
 #include "members/MemberEntryWindow.h"
+#include "shell/MainWindow.h"
 #include "widgets/MessageBoxes.h"
+#include <QAction>
 #include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -268,6 +271,28 @@ private slots:
         QCOMPARE(db->count("SELECT COUNT(*) FROM CEZA"), fines);
         QCOMPARE(db->scalar("SELECT LIST(ODUNCID || ':' || GELDIMI) FROM ODUNC").toString(), state);
         QCOMPARE(d->focusWidget(), control<QLineEdit>(d, "eokut"));
+    }
+
+    // The menu entry and the tool button open the one window; the button is usable
+    // exactly when the desk's own button is.
+    void openedFromMenuAndButton()
+    {
+        MainWindow ana;
+        auto *entry = ana.findChild<QAction *>("HizliMasa1");
+        auto *button = ana.findChild<QToolButton *>("bhizli");
+        QVERIFY(entry && button);
+        QVERIFY(button->isEnabled());
+        entry->trigger();
+        ExpressDesk *d = windowRef<ExpressDesk>();
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QString("Hızlı Ödünç Masası"));
+        button->click();
+        QCOMPARE(windowRef<ExpressDesk>(), d);
+        closeIfOpen<ExpressDesk>();
+        flushDeletes();
+        ana.applyAuthority("99");
+        QVERIFY(!ana.bkitapver->isEnabled());
+        QVERIFY(!button->isEnabled());
     }
 
     // The desk's member searches find a scanned card whatever the criterion, and the

@@ -97,7 +97,7 @@ data::SqlText markReturned(int oduncId)
 
 data::SqlText insertFine(int uyeId, const QVariant &amount, int days, const QDate &day)
 {
-    return data::SqlText{QStringLiteral("INSERT INTO CEZA (UYEID, TOPLAM, GECIKENGUN, TARIH) VALUES (:UYEID, :TOPLAM, :GECIKENGUN, :TARIH)"), {}}
+    return data::SqlText{QStringLiteral("INSERT INTO CEZA (UYEID, TOPLAM, GECIKENGUN, TARIH) VALUES (:UYEID, :TOPLAM, :GECIKENGUN, :TARIH) RETURNING CEZAID"), {}}
         .bind(QStringLiteral("UYEID"), uyeId)
         .bind(QStringLiteral("TOPLAM"), amount)
         .bind(QStringLiteral("GECIKENGUN"), days)
@@ -106,8 +106,9 @@ data::SqlText insertFine(int uyeId, const QVariant &amount, int days, const QDat
 
 data::SqlText insertRecord(bool damaged, int uyeId, int kitapId, const QDate &day)
 {
-    return data::SqlText{QStringLiteral("INSERT INTO %1 (UYEID, KITAPID, TARIH) VALUES (:UYEID, :KITAPID, :TARIH)")
-                             .arg(damaged ? QStringLiteral("HASARLAYAN") : QStringLiteral("KAYIP")),
+    return data::SqlText{QStringLiteral("INSERT INTO %1 (UYEID, KITAPID, TARIH) VALUES (:UYEID, :KITAPID, :TARIH) RETURNING %2")
+                             .arg(damaged ? QStringLiteral("HASARLAYAN") : QStringLiteral("KAYIP"),
+                                  damaged ? QStringLiteral("HASARID") : QStringLiteral("KAYIPID")),
                          {}}
         .bind(QStringLiteral("UYEID"), uyeId)
         .bind(QStringLiteral("KITAPID"), kitapId)

@@ -111,7 +111,7 @@ QString confirmationText(const Copy &copy, const Member &member)
          + nl + nl + QStringLiteral("Ödünç verme işlemini onaylıyor musunuz? ");
 }
 
-WriteResult writeLoan(TDM &dm, const Copy &copy, const Member &member, int operatorId, QString *error)
+WriteResult writeLoan(TDM &dm, const Copy &copy, const Member &member, int operatorId, QString *error, int *oduncId)
 {
     data::Dataset *o = dm.TOdunc;
     try {
@@ -141,6 +141,8 @@ WriteResult writeLoan(TDM &dm, const Copy &copy, const Member &member, int opera
         o->setField(QStringLiteral("BARKODNO"), copy.barkodNo);
         o->setField(QStringLiteral("KULLANICIID"), operatorId);
         o->post();   // the retaining commit follows and releases the lock
+        if (oduncId)
+            *oduncId = o->field(QStringLiteral("ODUNCID")).toInt();
         return WriteResult::Written;
     } catch (const std::exception &e) {
         if (error)
@@ -181,8 +183,9 @@ ReturnResult loanState(TDM &dm, int oduncId)
     return !geldi.isNull() && geldi.toInt() == 0 ? ReturnResult::Written : ReturnResult::NotOpen;
 }
 
-ReturnResult writeReturn(TDM &dm, const ReturnWrite &w, QString *error, bool *conflict)
+ReturnResult writeReturn(TDM &dm, const ReturnWrite &w, QString *error, bool *conflict, ReturnIds *ids)
 {
+    ReturnIds written;
     if (conflict)
         *conflict = false;
     // A transaction of its own: a failure rolls back exactly this return and leaves the
@@ -203,15 +206,19 @@ ReturnResult writeReturn(TDM &dm, const ReturnWrite &w, QString *error, bool *co
             if (w.fine) {
                 fb::Statement ins(tr);
                 run(ins, queries::insertFine(w.uyeId, QVariant::fromValue(w.amount), w.days, day));
+                written.cezaId = ins.outputs().value(0).toInt();
             }
             if (w.record != ReturnRecord::None) {
                 fb::Statement ins(tr);
                 run(ins, queries::insertRecord(w.record == ReturnRecord::Damaged, w.uyeId, w.kitapId, day));
+                written.recordId = ins.outputs().value(0).toInt();
             }
             fb::Statement mark(tr);
             run(mark, queries::markReturned(w.oduncId));
         }
         tr.commit();
+        if (ids)
+            *ids = written;
         return ReturnResult::Written;
     } catch (const std::exception &e) {
         if (error)

@@ -47,7 +47,9 @@ enum class WriteResult { Written, AlreadyLent, Failed };
 // Locks the copy's row, looks once more for an open loan and inserts the loan through
 // TOdunc (committed at once). Another desk writing the same copy at the same moment
 // holds the lock, so this one fails at once instead of lending the copy twice.
-WriteResult writeLoan(TDM &dm, const Copy &copy, const Member &member, int operatorId, QString *error = nullptr);
+// *oduncId receives the new loan's key.
+WriteResult writeLoan(TDM &dm, const Copy &copy, const Member &member, int operatorId, QString *error = nullptr,
+                      int *oduncId = nullptr);
 
 // Whole days late; 0 when the due date is today or later.
 int lateDays(const QDate &due, const QDate &day);
@@ -64,11 +66,16 @@ struct ReturnWrite {
     ReturnRecord record = ReturnRecord::None;
 };
 enum class ReturnResult { Written, NotOpen, Gone, Failed };
+// The keys of the rows a return wrote (0 when it wrote none), so it can be taken back.
+struct ReturnIds {
+    int cezaId = 0, recordId = 0;
+};
 // Whether the loan is still open as committed now (Written when it is); no lock.
 ReturnResult loanState(TDM &dm, int oduncId);
 // Locks the loan row, reads it again and writes the return only while it is still open,
 // so a loan returned on another desk (or from a stale list) is never returned and fined
 // twice. Failed carries the server's text; *conflict tells a lock held elsewhere.
-ReturnResult writeReturn(TDM &dm, const ReturnWrite &w, QString *error = nullptr, bool *conflict = nullptr);
+ReturnResult writeReturn(TDM &dm, const ReturnWrite &w, QString *error = nullptr, bool *conflict = nullptr,
+                         ReturnIds *ids = nullptr);
 
 }

@@ -2,6 +2,8 @@
 #include "DeskQueries.h"
 #include "catalogue/BookQueries.h"
 #include "Lending.h"
+#include "LendFlow.h"
+#include "Scan.h"
 #include "Returns.h"
 #include "widgets/Application.h"
 #include "common/Messages.h"
@@ -501,11 +503,21 @@ void LoanDesk::memberCriterionChosen()
 
 void LoanDesk::findMember()
 {
-    if (!search(DM->QUye, members::queries::memberSearch(m_memberFinder.items->checkedId(), m_memberFinder.text->text())))
+    const int item = m_memberFinder.items->checkedId();
+    const QString text = m_memberFinder.text->text();
+    // A scanned member card is found whatever the chosen criterion.
+    if (item != 4 && circulation::scan::looksLikeBarcode(text)) {
+        if (!search(DM->QUye, members::queries::memberSearch(4, text)))
+            return;
+        if (!DM->QUye->isEmpty())
+            return;
+    }
+    if (!search(DM->QUye, members::queries::memberSearch(item, text)))
         return;
     if (!DM->QUye->isEmpty())
         return;
-    if (msg::question(QStringLiteral("Bu üye bulunamadı arama kriterini doğru seçtiğinizden emin olunuz, eminseniz yeni üye eklemek ister misiniz?"),
+    // No is the default: the scanner's next Enter must not open the new-member dialog.
+    if (msg::questionDefaultNo(QStringLiteral("Bu üye bulunamadı arama kriterini doğru seçtiğinizden emin olunuz, eminseniz yeni üye eklemek ister misiniz?"),
                       QStringLiteral("Uyarı")))
         addMemberThroughEntryDialog();
 }
@@ -523,32 +535,7 @@ void LoanDesk::lend()
         msg::warning(QStringLiteral("Lütfen bir Kitap ve Üye seçiniz"), QStringLiteral("Uyarı"));
         return;
     }
-    const circulation::Copy copy = circulation::copyFrom(books);
-    const circulation::Member member = circulation::memberFrom(members);
-    circulation::Check check;
-    try {
-        check = circulation::checkLend(*DM, copy, member);
-    } catch (const std::exception &e) {
-        Application::showException(e);
-        return;
-    }
-    if (!check.ok()) {
-        msg::warning(check.text, check.title);
-        return;
-    }
-    if (!msg::question(circulation::confirmationText(copy, member), QStringLiteral("Bilgi")))
-        return;
-    QString error;
-    switch (circulation::writeLoan(*DM, copy, member, currentSession().userId.toInt(), &error)) {
-    case circulation::WriteResult::Written:
-        break;
-    case circulation::WriteResult::AlreadyLent:
-        msg::warning(QStringLiteral("Bu kitap başka kullanıcıya verilmiş!"), QStringLiteral("Uyarı"));
-        break;
-    case circulation::WriteResult::Failed:
-        msg::showMessage(QStringLiteral("Bir sorun oluştu, kaydedilemedi!") + (error.isEmpty() ? QString() : QStringLiteral("\n\n") + error));
-        break;
-    }
+    circulation::lendWithChecks(circulation::copyFrom(books), circulation::memberFrom(members), true);
 }
 
 // ---------------------------------------------------------------- pages 1 and 6
@@ -561,6 +548,12 @@ void LoanDesk::findLoans(ReturnPage &page)
         return;
     }
     const int item = page.finder.items->checkedId();
+    if (page.byMember && item != 4 && circulation::scan::looksLikeBarcode(text)) {
+        if (search(page.loans, circulation::queries::returnByMember(4, text)))
+            page.loans->fetchAll();
+        if (page.loans->isActive() && !page.loans->isEmpty())
+            return;
+    }
     if (search(page.loans, page.byMember ? circulation::queries::returnByMember(item, text) : circulation::queries::returnByCopy(item, text)))
         page.loans->fetchAll();
 }

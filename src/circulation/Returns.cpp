@@ -84,11 +84,14 @@ bool offerFine(const Loan &loan, ReturnWrite *w)
 
 // Writes the return as one transaction and tells the operator what kept it from being
 // written. The list is re-queried in every case.
-void writeAndReport(const ReturnWrite &w, data::Dataset *list)
+ReturnOutcome writeAndReport(const ReturnWrite &w, data::Dataset *list)
 {
     QString error;
     bool conflict = false;
-    const ReturnResult r = writeReturn(*DM, w, &error, &conflict);
+    ReturnOutcome out;
+    out.write = w;
+    const ReturnResult r = writeReturn(*DM, w, &error, &conflict, &out.ids);
+    out.written = r == ReturnResult::Written;
     if (r == ReturnResult::Failed) {
         msg::warning(QStringLiteral("Kitap geri alınamadı, ödünç kaydı açık kalmıştır. ")
                          + (conflict ? QStringLiteral("Bu ödünç kaydı şu anda başka bir bilgisayarda işleniyor. ") : QString())
@@ -96,9 +99,10 @@ void writeAndReport(const ReturnWrite &w, data::Dataset *list)
                          + error,
                      QStringLiteral("Uyarı"));
     } else if (refuseClosed(r, list)) {
-        return;
+        return out;
     }
     requery(list);
+    return out;
 }
 
 ReturnWrite writeFor(const Loan &loan)
@@ -111,29 +115,29 @@ ReturnWrite writeFor(const Loan &loan)
 }
 }
 
-void returnWithOptionalFine(data::Dataset *list)
+ReturnOutcome returnWithOptionalFine(data::Dataset *list)
 {
     if (!hasRow(list))
-        return;
+        return {};
     const Loan loan = loanOf(list);
     if (!stillOpen(loan, list))
-        return;
+        return {};
     ReturnWrite w = writeFor(loan);
     if (!offerFine(loan, &w))
-        return;
-    writeAndReport(w, list);
+        return {};
+    return writeAndReport(w, list);
 }
 
-void damagedOrLostReturn(data::Dataset *list, Record record, Form form)
+ReturnOutcome damagedOrLostReturn(data::Dataset *list, Record record, Form form)
 {
     if (!hasRow(list))
-        return;
+        return {};
     const Loan loan = loanOf(list);
     if (!stillOpen(loan, list))
-        return;
+        return {};
     ReturnWrite w = writeFor(loan);
     if (!offerFine(loan, &w))
-        return;
+        return {};
     const bool damaged = record == Record::Damaged;
     // Both questions come before anything is written, so the fine, the record and the
     // returned mark are stored together.
@@ -143,11 +147,12 @@ void damagedOrLostReturn(data::Dataset *list, Record record, Form form)
     // The book page takes the copy back only with a fine or a record.
     if (form == Form::BookPage && !w.fine && w.record == ReturnRecord::None) {
         requery(list);
-        return;
+        return {};
     }
-    writeAndReport(w, list);
+    const ReturnOutcome out = writeAndReport(w, list);
     if (w.record != ReturnRecord::None)
         requery(damaged ? DM->QHasar : DM->QKayip);
+    return out;
 }
 
 }

@@ -23,9 +23,9 @@ QStringList Script::texts() const
 }
 
 // Returns the scripted answer; only meaningful for questions.
-bool record(Kind kind, const QString &text, const QString &title)
+bool record(Kind kind, const QString &text, const QString &title, bool defaultNo = false)
 {
-    g_script->m_shown.append({kind, title, text});
+    g_script->m_shown.append({kind, title, text, defaultNo});
     if (kind != Kind::Question)
         return true;
     return g_script->m_answers.isEmpty() ? false : g_script->m_answers.takeFirst();
@@ -84,6 +84,20 @@ bool question(const QString &text, const QString &title)
     if (g_script)
         return record(Kind::Question, text, title);
     return show(Kind::Question, text, title);
+}
+
+static bool g_defaultNo = false;
+
+bool presentingDefaultNo() { return g_defaultNo; }
+
+bool questionDefaultNo(const QString &text, const QString &title)
+{
+    if (g_script)
+        return record(Kind::Question, text, title, true);
+    g_defaultNo = true;
+    const bool yes = show(Kind::Question, text, title);
+    g_defaultNo = false;
+    return yes;
 }
 
 bool warningQuestion(const QString &text, const QString &title)

@@ -17,6 +17,7 @@ struct Shown {
     Kind kind;
     QString title;
     QString text;
+    bool defaultNo = false;   // a question whose Enter answers No
 };
 
 // Plain message with an OK button and the application title.
@@ -28,6 +29,11 @@ void error(const QString &text, const QString &title = QString());
 bool question(const QString &text, const QString &title = QString());
 // Yes/No with the warning icon (a few questions carry it); true only on Yes.
 bool warningQuestion(const QString &text, const QString &title = QString());
+// Yes/No with No as the default button: a question a scanner's Enter may reach must
+// not start anything that writes.
+bool questionDefaultNo(const QString &text, const QString &title = QString());
+// True while the question being presented has No as its default (for the presenter).
+bool presentingDefaultNo();
 
 // Shows one box and returns true only on Yes. The data layer has no widgets, so the
 // widgets layer installs the real boxes at start (msg::installMessageBoxes); until then
@@ -51,7 +57,7 @@ public:
     void clear() { m_shown.clear(); m_answers.clear(); }
 
 private:
-    friend bool record(Kind, const QString &, const QString &);
+    friend bool record(Kind, const QString &, const QString &, bool);
     QList<bool> m_answers;
     QList<Shown> m_shown;
     Script *m_previous;

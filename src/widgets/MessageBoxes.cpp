@@ -7,13 +7,13 @@
 namespace msg {
 
 std::unique_ptr<QMessageBox> makeBox(QMessageBox::Icon icon, const QString &text, const QString &title,
-                                     QMessageBox::StandardButtons buttons)
+                                     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, QApplication::activeWindow());
     if (buttons & QMessageBox::Yes) {
         box->button(QMessageBox::Yes)->setText(QStringLiteral("&Evet"));
         box->button(QMessageBox::No)->setText(QStringLiteral("&Hayır"));
-        box->setDefaultButton(QMessageBox::Yes);
+        box->setDefaultButton(defaultButton == QMessageBox::No ? QMessageBox::No : QMessageBox::Yes);
     } else {
         box->button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
     }
@@ -41,7 +41,7 @@ static bool present(Kind kind, const QString &text, const QString &title, bool w
     case Kind::Question: icon = warningIcon ? QMessageBox::Warning : QMessageBox::Question; break;
     }
     const auto buttons = kind == Kind::Question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
-    return makeBox(icon, text, title, buttons)->exec() == QMessageBox::Yes;
+    return makeBox(icon, text, title, buttons, presentingDefaultNo() ? QMessageBox::No : QMessageBox::Yes)->exec() == QMessageBox::Yes;
 }
 
 void installMessageBoxes() { setPresenter(present); }

@@ -196,6 +196,7 @@ private slots:
             "  Ayn1 \"Esit Barkodlu Kitaplar\"",
             "mkitapver \"Kitap &Ver/Al\"",
             "  KitapOduncVer \"Kitap Ödünç &Verme\"",
+            "  HizliMasa1 \"&Hızlı Ödünç Masası\" F9",
             "  -N2",
             "  KitapGeriAlma1 \"Kitap &Geri Alma\"",
             "  yeyeGreGeriAlam1 \"Ü&yeye Göre Geri Alma\"",

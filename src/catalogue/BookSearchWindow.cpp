@@ -1,4 +1,5 @@
 #include "BookSearchWindow.h"
+#include "widgets/WindowKit.h"
 #include "BookSearchQueries.h"
 #include "common/Messages.h"
 #include "common/Resources.h"
@@ -29,25 +30,6 @@ const QStringList kCaptions = {QStringLiteral("Barkod Numarası"), QStringLitera
 
 const QString kAvailable = QStringLiteral(":/img/ic_kutuphanede.svg");
 const QString kLent = QStringLiteral(":/img/ic_uyede.svg");
-
-QLineEdit *navyBox(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *e = new QLineEdit(text, parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(Qt::AlignCenter);
-    e->setStyleSheet(QStringLiteral("QLineEdit { background: #000080; color: white; font-weight: bold; }"));
-    return e;
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QString &icon)
-{
-    auto *b = new QPushButton(QIcon(QStringLiteral(":/img/%1.svg").arg(icon)), text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel *picture(QWidget *parent, const QString &file)
 {
@@ -111,7 +93,7 @@ BookSearchWindow::BookSearchWindow(QWidget *parent) : QDialog(parent)
 
     // the criteria
     auto *middle = new QVBoxLayout;
-    m_heading = navyBox(top, QStringLiteral("Edit1"), QStringLiteral("Ne aramak istiyorsunuz?"));
+    m_heading = widgets::navyBox(top, QStringLiteral("Edit1"), QStringLiteral("Ne aramak istiyorsunuz?"));
     middle->addWidget(m_heading);
     auto *criteria = new QGroupBox(top);
     criteria->setObjectName(QStringLiteral("rg1"));
@@ -131,7 +113,7 @@ BookSearchWindow::BookSearchWindow(QWidget *parent) : QDialog(parent)
 
     // the search box (or the list) and the buttons
     auto *right = new QVBoxLayout;
-    m_prompt = navyBox(top, QStringLiteral("Edit2"), QStringLiteral("Aranılacak Barkod Numarası"));
+    m_prompt = widgets::navyBox(top, QStringLiteral("Edit2"), QStringLiteral("Aranılacak Barkod Numarası"));
     right->addWidget(m_prompt);
     m_searchBox = new QGroupBox(QStringLiteral(" Barkod Numarası "), top);
     m_searchBox->setObjectName(QStringLiteral("gb1"));
@@ -159,9 +141,9 @@ BookSearchWindow::BookSearchWindow(QWidget *parent) : QDialog(parent)
     m_shelfIds->setObjectName(QStringLiteral("CBDOLAP"));
     m_shelfIds->hide();
     auto *buttons = new QHBoxLayout;
-    m_find = button(top, QStringLiteral("bkitapbul"), QStringLiteral("Kitabı &Bul"), QStringLiteral("ic_ara"));
-    m_close = button(top, QStringLiteral("BitBtn2"), QStringLiteral("Formu &Kapat"), QStringLiteral("ic_kapat"));
-    m_export = button(top, QStringLiteral("BitBtn1"), QStringLiteral("Sonucu Excel'e Gönder"), QStringLiteral("ic_excel"));
+    m_find = widgets::pictureButton(top, QStringLiteral("bkitapbul"), QStringLiteral("Kitabı &Bul"), QStringLiteral("ic_ara"));
+    m_close = widgets::pictureButton(top, QStringLiteral("BitBtn2"), QStringLiteral("Formu &Kapat"), QStringLiteral("ic_kapat"));
+    m_export = widgets::pictureButton(top, QStringLiteral("BitBtn1"), QStringLiteral("Sonucu Excel'e Gönder"), QStringLiteral("ic_excel"));
     buttons->addWidget(m_find);
     buttons->addWidget(m_close);
     right->addLayout(buttons);

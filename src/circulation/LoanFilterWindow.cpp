@@ -41,25 +41,6 @@ const sheet::Column kSheet[] = {
     {"Yayınevi", 15, "YAYINEVI"},    {"Kişi/Öğrenci No", 15, "OGRENCINO"}, {"Telefon", 10, "CEPTEL"},
     {"TC Kimlik No", 10, "TCKIMLIKNO"}};
 
-QLineEdit *navyBox(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *e = new QLineEdit(text, parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setAlignment(Qt::AlignCenter);
-    e->setStyleSheet(QStringLiteral("QLineEdit { background: #000080; color: white; font-weight: bold; }"));
-    return e;
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QString &icon)
-{
-    auto *b = new QPushButton(QIcon(QStringLiteral(":/img/%1.svg").arg(icon)), text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QComboBox *hiddenIdList(QWidget *parent, const QString &name)
 {
     auto *c = new QComboBox(parent);
@@ -104,7 +85,7 @@ LoanFilterWindow::LoanFilterWindow(QWidget *parent) : QWidget(parent)
     tl->addWidget(criteria);
 
     auto *right = new QVBoxLayout;
-    m_prompt = navyBox(top, QStringLiteral("Edit2"), QStringLiteral("Aranılacak Barkod Numarası"));
+    m_prompt = widgets::navyBox(top, QStringLiteral("Edit2"), QStringLiteral("Aranılacak Barkod Numarası"));
     right->addWidget(m_prompt);
     m_searchBox = new QGroupBox(QString(), top);
     m_searchBox->setObjectName(QStringLiteral("gb1"));
@@ -125,9 +106,9 @@ LoanFilterWindow::LoanFilterWindow(QWidget *parent) : QWidget(parent)
     m_titleIds = hiddenIdList(this, QStringLiteral("cbUnvanID"));
     m_categoryIds = hiddenIdList(this, QStringLiteral("cbkat"));
     auto *buttons = new QHBoxLayout;
-    m_search = button(top, QStringLiteral("bSorgula"), QStringLiteral("&Sorgula"), QStringLiteral("ic_ara"));
-    m_export = button(top, QStringLiteral("bExcel"), QStringLiteral("Excel'e Gönder"), QStringLiteral("ic_excel"));
-    m_close = button(top, QStringLiteral("bKapat"), QStringLiteral("Formu &Kapat"), QStringLiteral("ic_kapat"));
+    m_search = widgets::pictureButton(top, QStringLiteral("bSorgula"), QStringLiteral("&Sorgula"), QStringLiteral("ic_ara"));
+    m_export = widgets::pictureButton(top, QStringLiteral("bExcel"), QStringLiteral("Excel'e Gönder"), QStringLiteral("ic_excel"));
+    m_close = widgets::pictureButton(top, QStringLiteral("bKapat"), QStringLiteral("Formu &Kapat"), QStringLiteral("ic_kapat"));
     buttons->addWidget(m_search);
     buttons->addWidget(m_export);
     buttons->addWidget(m_close);

@@ -37,10 +37,15 @@ QString titleClickSql(const QString &base, const QString &field, SortMemory &mem
 
 void titleClickSort(widgets::DBGrid *grid, data::Dataset *ds, const QString &base, const QString &field, SortMemory &memory)
 {
+    reopenSorted(grid, ds, titleClickSql(base, field, memory), field);
+}
+
+void reopenSorted(widgets::DBGrid *grid, data::Dataset *ds, const QString &sql, const QString &field)
+{
     if (grid)
         grid->setUpdatesEnabled(false);
     ds->close();
-    ds->setSql(titleClickSql(base, field, memory));
+    ds->setSql(sql);
     try {
         ds->open();
     } catch (...) {

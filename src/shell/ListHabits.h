@@ -21,6 +21,9 @@ QString titleClickSql(const QString &base, const QString &field, SortMemory &mem
 
 // The whole title click: reload the dataset sorted by the field, paint the titles.
 void titleClickSort(widgets::DBGrid *grid, data::Dataset *ds, const QString &base, const QString &field, SortMemory &memory);
+// Reopens the dataset on the sorted statement without repainting between, then marks
+// the sorted title.
+void reopenSorted(widgets::DBGrid *grid, data::Dataset *ds, const QString &sql, const QString &field);
 
 // Keyboard habits. A list window closes on Escape; an entry dialog closes on Escape
 // (pressing its cancel button when it has one) and turns Enter into a move to the

@@ -17,19 +17,5 @@ QString titleClickSql(const SortedSql &sorted, const QString &field, SortMemory 
 void titleClickSort(widgets::DBGrid *grid, data::Dataset *ds, const SortedSql &sorted, const QString &field,
                     SortMemory &memory)
 {
-    if (grid)
-        grid->setUpdatesEnabled(false);
-    ds->close();
-    ds->setSql(titleClickSql(sorted, field, memory));
-    try {
-        ds->open();
-    } catch (...) {
-        if (grid)
-            grid->setUpdatesEnabled(true);
-        throw;
-    }
-    if (grid) {
-        grid->setUpdatesEnabled(true);
-        grid->setSortedField(field);
-    }
+    reopenSorted(grid, ds, titleClickSql(sorted, field, memory), field);
 }

@@ -2,6 +2,9 @@
 #include "common/Messages.h"
 #include "common/Resources.h"
 #include "data/Dataset.h"
+#include <QIcon>
+#include <QPushButton>
+#include <QLineEdit>
 #include <QAction>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -48,6 +51,25 @@ QLabel *headerPanel(QWidget *parent, const QString &text)
     l->setMinimumHeight(26);
     l->setStyleSheet(QStringLiteral("QLabel { background: #000080; color: white; font-weight: bold; padding: 3px; }"));
     return l;
+}
+
+QLineEdit *navyBox(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *e = new QLineEdit(text, parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setAlignment(Qt::AlignCenter);
+    e->setStyleSheet(QStringLiteral("QLineEdit { background: #000080; color: white; font-weight: bold; }"));
+    return e;
+}
+
+QPushButton *pictureButton(QWidget *parent, const QString &name, const QString &text, const QString &icon)
+{
+    auto *b = new QPushButton(QIcon(QStringLiteral(":/img/%1.svg").arg(icon)), text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
 }
 
 void shortcut(QWidget *window, const QKeySequence &key, QAbstractButton *button)

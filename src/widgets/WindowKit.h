@@ -6,6 +6,8 @@
 
 class QAbstractButton;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 namespace data { class Dataset; }
 
 // The general window kit: the pieces every list and entry window is built from.
@@ -18,6 +20,10 @@ QToolButton *barButton(QWidget *parent, const QString &name, const QString &capt
 QWidget *buttonBar(QWidget *parent, const QList<QAbstractButton *> &buttons);
 // A navy caption strip over a list.
 QLabel *headerPanel(QWidget *parent, const QString &text);
+// A read-only navy box showing a count or a caption; never takes the focus.
+QLineEdit *navyBox(QWidget *parent, const QString &name, const QString &text);
+// A dialog's push button with its picture; never the default, so Enter stays with the boxes.
+QPushButton *pictureButton(QWidget *parent, const QString &name, const QString &text, const QString &icon);
 // Presses the button on the key while the window or one of its controls has the focus.
 void shortcut(QWidget *window, const QKeySequence &key, QAbstractButton *button);
 void centerOnScreen(QWidget *w);

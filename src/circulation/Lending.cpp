@@ -9,18 +9,6 @@ namespace circulation {
 namespace {
 QDate g_today;
 
-// A statement of the desk kept prepared on the data module's transaction, given its
-// parameters and run.
-data::Command *deskCommand(TDM &dm, const QString &name, const data::SqlText &q)
-{
-    auto *c = dm.findChild<data::Command *>(name, Qt::FindDirectChildrenOnly);
-    if (!c)
-        c = new data::Command(dm.IBTransaction, name, q.sql, &dm);
-    data::apply(q, c);
-    c->execute();
-    return c;
-}
-
 void run(fb::Statement &st, const data::SqlText &q)
 {
     st.prepare(q.sql);
@@ -33,6 +21,16 @@ QString text(data::Dataset *ds, const char *field)
 {
     return ds->hasField(QLatin1String(field)) ? ds->field(QLatin1String(field)).toString() : QString();
 }
+}
+
+data::Command *deskCommand(TDM &dm, const QString &name, const data::SqlText &q)
+{
+    auto *c = dm.findChild<data::Command *>(name, Qt::FindDirectChildrenOnly);
+    if (!c)
+        c = new data::Command(dm.IBTransaction, name, q.sql, &dm);
+    data::apply(q, c);
+    c->execute();
+    return c;
 }
 
 QDate today() { return g_today.isValid() ? g_today : QDate::currentDate(); }

@@ -4,12 +4,16 @@
 #include <QString>
 
 class TDM;
-namespace data { class Dataset; }
+namespace data { class Command; class Dataset; struct SqlText; }
 
 // The loan desk's rules and writes, without windows: the lend checks in their order,
 // the loan row, and the return with its fine, damage or loss row. The desk, the due
 // list and the benchmark all go through here.
 namespace circulation {
+
+// A statement of the desk kept prepared on the data module's transaction under its
+// name, given its parameters and run.
+data::Command *deskCommand(TDM &dm, const QString &name, const data::SqlText &q);
 
 // Today for the desk; tests may pin it (a null date goes back to the clock).
 QDate today();

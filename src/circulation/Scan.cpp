@@ -1,4 +1,5 @@
 #include "Scan.h"
+#include "Lending.h"
 #include "data/ErrorText.h"
 #include "data/TDM.h"
 #include "fb/Statement.h"
@@ -7,16 +8,6 @@
 namespace circulation::scan {
 
 namespace {
-data::Command *command(TDM &dm, const QString &name, const data::SqlText &q)
-{
-    auto *c = dm.findChild<data::Command *>(name, Qt::FindDirectChildrenOnly);
-    if (!c)
-        c = new data::Command(dm.IBTransaction, name, q.sql, &dm);
-    data::apply(q, c);
-    c->execute();
-    return c;
-}
-
 QVariantList runOne(fb::Transaction &tr, const QString &sql, const QList<std::pair<QString, QVariant>> &params, qint64 *rows = nullptr)
 {
     fb::Statement st(tr);
@@ -70,7 +61,7 @@ Result recognise(TDM &dm, const QString &input)
     r.text = input.trimmed();
     if (r.text.isEmpty())
         return r;
-    data::Command *c = command(dm, QStringLiteral("qHizliKitap"),
+    data::Command *c = deskCommand(dm, QStringLiteral("qHizliKitap"),
                                data::SqlText{// no ORDER BY: it would walk the key's index past the barcode's
                                QStringLiteral("SELECT FIRST 1 K.KITAP_ID, K.KITAPADI, K.YAZAR, K.BARKODNO, "
                                               "(SELECT MAX(O.ODUNCID) FROM ODUNC O WHERE O.KITAPID=K.KITAP_ID AND O.GELDIMI=0) AS ACIK "
@@ -90,16 +81,16 @@ Result recognise(TDM &dm, const QString &input)
     // reconnect prepares them again
     for (int item : {4, 0, 1}) {
         const data::SqlText q = members::queries::memberSearch(item, r.text);
-        data::Command *m = command(dm, QStringLiteral("qHizliUye%1").arg(item), q);
+        data::Command *m = deskCommand(dm, QStringLiteral("qHizliUye%1").arg(item), q);
         if (!m->found())
             continue;
         data::SqlText count = q;
         count.sql = QStringLiteral("SELECT COUNT(*) AS SAYI FROM (") + q.sql + QStringLiteral(")");
-        if (command(dm, QStringLiteral("qHizliUyeSay%1").arg(item), count)->field(QStringLiteral("SAYI")).toInt() > 1) {
+        if (deskCommand(dm, QStringLiteral("qHizliUyeSay%1").arg(item), count)->field(QStringLiteral("SAYI")).toInt() > 1) {
             r.kind = Result::Ambiguous;
             return r;
         }
-        m = command(dm, QStringLiteral("qHizliUye%1").arg(item), q);
+        m = deskCommand(dm, QStringLiteral("qHizliUye%1").arg(item), q);
         r.member.uyeId = m->field(QStringLiteral("UYEID")).toInt();
         r.member.ad = m->field(QStringLiteral("AD")).toString();
         r.member.soyad = m->field(QStringLiteral("SOYAD")).toString();
@@ -132,7 +123,7 @@ data::SqlText openLoansOf(int uyeId)
 
 fb::Money finesOf(TDM &dm, int uyeId)
 {
-    data::Command *c = command(dm, QStringLiteral("qHizliCeza"),
+    data::Command *c = deskCommand(dm, QStringLiteral("qHizliCeza"),
                                data::SqlText{QStringLiteral("SELECT SUM(TOPLAM) AS TOPLAM FROM CEZA WHERE UYEID=:UYEID"), {}}
                                    .bind(QStringLiteral("UYEID"), uyeId));
     const QVariant v = c->found() ? c->field(QStringLiteral("TOPLAM")) : QVariant();

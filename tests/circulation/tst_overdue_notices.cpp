@@ -11,6 +11,7 @@
 #include "common/Session.h"
 #include "report/DataSource.h"
 #include "report/DefaultTemplates.h"
+#include "report/DesignerWindow.h"
 #include "report/Layout.h"
 #include "report/PreviewWindow.h"
 #include "report/Render.h"
@@ -20,6 +21,7 @@
 #include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -249,6 +251,33 @@ private slots:
             items << classes->itemText(i);
         const QStringList offered = shift ? QStringList{"Tüm sınıflar"} : QStringList{"Tüm sınıflar", "10-B (1 kitap)", "9-A (3 kitap)"};
         QCOMPARE(items, offered);
+    }
+
+    // "Düzenle" from the notices' preview: the designer on R/Rapor/ihtar.fr3 with its group
+    // band; a saved change is in every letter at once and in the file for the next time.
+    void editNotice()
+    {
+        auto *w = openWindow<DueListWindow>(false);
+        QVERIFY(w->printNotices(notices::Kind::PerMember));
+        report::PreviewWindow *preview = previews().first();
+        QPointer<report::DesignerWindow> designer = preview->edit();
+        QVERIFY(designer);
+        report::TemplateDocument &doc = designer->document();
+        QVERIFY(doc.hasBand(report::BandKind::GroupHeader));
+        QCOMPARE(doc.layout().group.field, QStringLiteral("UYEID"));
+        doc.setText({report::BandKind::GroupHeader, 0}, QStringLiteral("SON UYARI"));
+        QVERIFY(designer->save());
+        QCOMPARE(preview->report().pageCount(), 3);
+        for (int page = 0; page < 3; ++page) {
+            QVERIFY(preview->find(QStringLiteral("SON UYARI")));
+            QCOMPARE(preview->currentMatch().page, page);
+        }
+        designer->close();
+        const notices::Prepared again = notices::prepare(*DM, notices::Kind::PerMember, kDay);
+        QCOMPARE(again.report->find(QStringLiteral("SON UYARI")).page, 0);
+        QVERIFY(!again.report->find(QStringLiteral("GECİKMİŞ KİTAP İHTARI")).found());
+        QFile::remove(Paths::reportDir() + notices::templateFile(notices::Kind::PerMember));
+        report::installDefaultTemplates(Paths::reportDir());
     }
 
     // The loan slip at the express desk: printed after a lend only when switched on; a

@@ -1,6 +1,10 @@
 #include "DueListWindow.h"
 #include "DeskQueries.h"
 #include "Lending.h"
+#include "NoticeDialog.h"
+#include "common/Messages.h"
+#include "report/Layout.h"
+#include "report/PreviewWindow.h"
 #include "Returns.h"
 #include "catalogue/ReferenceCommon.h"
 #include "widgets/Application.h"
@@ -38,12 +42,15 @@ DueListWindow::DueListWindow(QWidget *parent) : QWidget(parent)
     m_dueToday = refwin::barButton(this, QStringLiteral("bbugun"), QStringLiteral("Bugün Gelecekler"), QStringLiteral("tb_bugun"));
     m_dueSoFar = refwin::barButton(this, QStringLiteral("btum"), QStringLiteral("Gelmesi Gerekenler"), QStringLiteral("ic_uyede"));
     m_giveBack = refwin::barButton(this, QStringLiteral("bGeriAl"), QStringLiteral("Rafa Geri  Al"), QStringLiteral("ic_kutuphanede"));
+    m_notices = refwin::barButton(this, QStringLiteral("bihtar"), QStringLiteral("İhtar Yazdır"), QStringLiteral("ic_yazdir"),
+                                  QStringLiteral("Gecikmiş kitaplar için üyelere veya sınıf öğretmenlerine ihtar"));
     m_close = refwin::barButton(this, QStringLiteral("bkapat"), QStringLiteral("Kapat"), QStringLiteral("ic_kapat"), QStringLiteral("Formu Kapat"));
-    lay->addWidget(refwin::buttonBar(this, {m_dueToday, m_dueSoFar, m_giveBack, m_close}));
+    lay->addWidget(refwin::buttonBar(this, {m_dueToday, m_dueSoFar, m_giveBack, m_notices, m_close}));
 
     connect(m_dueToday, &QToolButton::clicked, this, &DueListWindow::showDueToday);
     connect(m_dueSoFar, &QToolButton::clicked, this, &DueListWindow::showDueSoFar);
     connect(m_giveBack, &QToolButton::clicked, this, &DueListWindow::returnSelected);
+    connect(m_notices, &QToolButton::clicked, this, &DueListWindow::askNotices);
     connect(m_close, &QToolButton::clicked, this, [this] { refwin::closeWindow(this); });
 }
 
@@ -85,4 +92,34 @@ void DueListWindow::returnSelected()
 {
     circulation::returnWithOptionalFine(DM->QFBodunc);
     DM->QFBodunc->fetchAll();
+}
+
+void DueListWindow::askNotices()
+{
+    const QDate day = circulation::today();
+    NoticeDialog dialog(day, this);
+    if (dialog.exec() == QDialog::Accepted)
+        printNotices(dialog.kind(), dialog.sinifId());
+}
+
+bool DueListWindow::printNotices(circulation::notices::Kind kind, int sinifId)
+{
+    namespace notices = circulation::notices;
+    notices::Prepared p;
+    try {
+        p = notices::prepare(*DM, kind, circulation::today(), sinifId);
+    } catch (const std::exception &e) {
+        Application::showException(e);
+        return false;
+    }
+    if (!p.report) {
+        msg::showMessage(sinifId ? QStringLiteral("Bu sınıfta teslim tarihi geçmiş ödünç kitap yok; yazdırılacak ihtar bulunmadı.")
+                                 : QStringLiteral("Teslim tarihi geçmiş ödünç kitap yok; yazdırılacak ihtar bulunmadı."));
+        return false;
+    }
+    const QString caption = kind == notices::Kind::PerMember
+                                ? QStringLiteral("Gecikme İhtarları (%1 üye, %2 kitap)").arg(p.members).arg(p.loans)
+                                : QStringLiteral("Sınıf Gecikme Listeleri (%1 sınıf, %2 kitap)").arg(p.classes).arg(p.loans);
+    report::showPreview(p.report, caption, p.problem);
+    return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "OverdueNotices.h"
 #include "data/SqlText.h"
 #include "widgets/DBGrid.h"
 #include <QLabel>
@@ -17,6 +18,11 @@ public:
 
     void showDueToday();
     void showDueSoFar();
+    // "İhtar Yazdır": asks what to print, then previews it.
+    void askNotices();
+    // The notices of the overdue loans (sinifId 0: every class) in the preview; nothing
+    // overdue gives a message and no report. Returns whether a preview opened.
+    bool printNotices(circulation::notices::Kind kind, int sinifId = 0);
 
 private:
     void returnSelected();
@@ -24,5 +30,5 @@ private:
 
     QLabel *m_heading;
     widgets::DBGrid *m_grid;
-    QToolButton *m_dueToday, *m_dueSoFar, *m_giveBack, *m_close;
+    QToolButton *m_dueToday, *m_dueSoFar, *m_giveBack, *m_notices, *m_close;
 };

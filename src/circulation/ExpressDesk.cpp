@@ -1,5 +1,6 @@
 #include "ExpressDesk.h"
 #include "LendFlow.h"
+#include "LoanReceipt.h"
 #include "Returns.h"
 #include "Scan.h"
 #include "common/Messages.h"
@@ -105,14 +106,19 @@ ExpressDesk::ExpressDesk(QWidget *parent) : QWidget(parent)
     m_confirm->setObjectName(QStringLiteral("cbsor"));
     m_sound = new QCheckBox(QStringLiteral("Sesli uyarı"), this);
     m_sound->setObjectName(QStringLiteral("cbses"));
-    for (QCheckBox *c : {m_confirm, m_sound}) {
+    m_receipt = new QCheckBox(QStringLiteral("Ödünç fişi yazdır"), this);
+    m_receipt->setObjectName(QStringLiteral("cbfis"));
+    m_receipt->setToolTip(QStringLiteral("Her ödünç vermeden sonra bu bilgisayarın yazıcısına soru sormadan bir fiş yazdırılır."));
+    for (QCheckBox *c : {m_confirm, m_sound, m_receipt}) {
         c->setFocusPolicy(Qt::NoFocus);
         opts->addWidget(c);
     }
     m_confirm->setChecked(confirmsLend());
     m_sound->setChecked(soundOn());
+    m_receipt->setChecked(circulation::receipt::enabled());
     connect(m_confirm, &QCheckBox::toggled, this, [this](bool on) { setConfirmsLend(on); readyForScan(); });
     connect(m_sound, &QCheckBox::toggled, this, [this](bool on) { setSoundOn(on); readyForScan(); });
+    connect(m_receipt, &QCheckBox::toggled, this, [this](bool on) { circulation::receipt::setEnabled(on); readyForScan(); });
     top->addLayout(opts);
     lay->addLayout(top);
 
@@ -289,7 +295,13 @@ void ExpressDesk::lendTo(const Member &member)
         e.oduncId = out.oduncId;
         e.detail = QStringLiteral("Geliş tarihi %1").arg(circulation::dueDate(circulation::today(), member.sure).toString(QStringLiteral("dd.MM.yyyy")));
         addEntry(e);
-        status(QStringLiteral("VERİLDİ: %1 → %2 (%3)").arg(m_copy.kitapAdi, e.member, e.detail), Tone::Success);
+        QString text = QStringLiteral("VERİLDİ: %1 → %2 (%3)").arg(m_copy.kitapAdi, e.member, e.detail);
+        // The loan is written whatever the printer does; a slip that cannot be printed is
+        // only said, without a box in the scanner's way.
+        QString why;
+        if (circulation::receipt::enabled() && !circulation::receipt::print(*DM, out.oduncId, &why))
+            text += QStringLiteral("\nFiş yazdırılamadı: ") + why;
+        status(text, Tone::Success);
         m_copy = {};
         break;
     }

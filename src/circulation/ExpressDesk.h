@@ -64,7 +64,7 @@ private:
     QLineEdit *m_scan;
     QLabel *m_status, *m_waiting, *m_memberCaption;
     QPushButton *m_damaged, *m_lost, *m_undo, *m_close;
-    QCheckBox *m_confirm, *m_sound;
+    QCheckBox *m_confirm, *m_sound, *m_receipt;
     QTableWidget *m_memberLoans, *m_list;
     data::Dataset *m_loan, *m_memberOpen;   // the loan being returned, a member's open loans
     circulation::Copy m_copy;   // the copy waiting for its borrower (kitapId 0: none)

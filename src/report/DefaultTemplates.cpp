@@ -11,7 +11,9 @@ namespace report {
 QStringList defaultTemplateNames()
 {
     return {QStringLiteral("fbarkod2052_2.fr3"), QStringLiteral("fbarkod2052.fr3"),
-            QStringLiteral("ftumkitap.fr3"), QStringLiteral("frmkimlik.fr3")};
+            QStringLiteral("ftumkitap.fr3"), QStringLiteral("frmkimlik.fr3"),
+            // overdue notices (per member, per class) and the express desk's loan slip
+            QStringLiteral("ihtar.fr3"), QStringLiteral("sinifihtar.fr3"), QStringLiteral("oduncfis.fr3")};
 }
 
 QStringList installDefaultTemplates(const QString &folder, QString *error)

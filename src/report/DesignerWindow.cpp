@@ -28,7 +28,8 @@ namespace {
 QString bandName(BandKind kind)
 {
     return kind == BandKind::PageHeader ? QStringLiteral("Sayfa Başlığı")
-         : kind == BandKind::PageFooter ? QStringLiteral("Sayfa Altlığı") : QStringLiteral("Ana Veri");
+         : kind == BandKind::PageFooter ? QStringLiteral("Sayfa Altlığı")
+         : kind == BandKind::GroupHeader ? QStringLiteral("Grup Başlığı") : QStringLiteral("Ana Veri");
 }
 
 QString kindName(ObjectKind kind)
@@ -131,7 +132,7 @@ void DesignCanvas::paintEvent(QPaintEvent *)
     QFont small = font();
     small.setPointSizeF(7);
     p.setFont(small);
-    for (BandKind kind : {BandKind::PageHeader, BandKind::Master, BandKind::PageFooter}) {
+    for (BandKind kind : {BandKind::PageHeader, BandKind::GroupHeader, BandKind::Master, BandKind::PageFooter}) {
         if (!m_doc->hasBand(kind))
             continue;
         const QRectF b = m_doc->bandRect(kind);
@@ -150,8 +151,9 @@ void DesignCanvas::paintEvent(QPaintEvent *)
             }
         }
         p.setPen(QColor(90, 110, 150));
-        const QString name = kind == BandKind::Master ? QStringLiteral("%1: %2").arg(bandName(kind), t.master.dataset)
-                                                      : bandName(kind);
+        const QString name = kind == BandKind::Master      ? QStringLiteral("%1: %2").arg(bandName(kind), t.master.dataset)
+                           : kind == BandKind::GroupHeader ? QStringLiteral("%1: %2").arg(bandName(kind), t.group.field)
+                                                           : bandName(kind);
         p.drawText(px.adjusted(2, 1, -2, -1), Qt::AlignRight | Qt::AlignBottom, name);
     }
     // The objects exactly as printed, painted into an image of the canvas' resolution.
@@ -168,7 +170,7 @@ void DesignCanvas::paintEvent(QPaintEvent *)
     p.drawImage(page.topLeft(), img);
     // Objects with no ink of their own (an empty picture, a text of nothing) still show.
     p.setPen(QPen(QColor(200, 200, 200), 1, Qt::DotLine));
-    for (BandKind kind : {BandKind::PageHeader, BandKind::Master, BandKind::PageFooter})
+    for (BandKind kind : {BandKind::PageHeader, BandKind::GroupHeader, BandKind::Master, BandKind::PageFooter})
         if (m_doc->hasBand(kind))
             for (int i = 0; i < m_doc->band(kind).objects.size(); ++i) {
                 const QRectF r = m_doc->objectRect({kind, i});
@@ -292,7 +294,8 @@ DesignerWindow::DesignerWindow(const QString &path, const QString &dataset, QWid
     bar->addSpacing(12);
     m_header = tool(this, "btnPageHeader", QStringLiteral("Sayfa Başlığı"));
     m_footer = tool(this, "btnPageFooter", QStringLiteral("Sayfa Altlığı"));
-    for (QToolButton *b : {m_header, m_footer}) {
+    m_group = tool(this, "btnGroupHeader", QStringLiteral("Grup Başlığı"));
+    for (QToolButton *b : {m_header, m_footer, m_group}) {
         b->setCheckable(true);
         bar->addWidget(b);
     }
@@ -333,6 +336,7 @@ DesignerWindow::DesignerWindow(const QString &path, const QString &dataset, QWid
     new QShortcut(QKeySequence::Save, this, this, &DesignerWindow::save);
     connect(m_header, &QToolButton::toggled, &m_doc, &TemplateDocument::setPageHeader);
     connect(m_footer, &QToolButton::toggled, &m_doc, &TemplateDocument::setPageFooter);
+    connect(m_group, &QToolButton::toggled, &m_doc, &TemplateDocument::setGroupHeader);
     connect(m_canvas, &DesignCanvas::selectionChanged, this, &DesignerWindow::showSelection);
     connect(&m_doc, &TemplateDocument::changed, this, [this] {
         showSelection();
@@ -473,7 +477,8 @@ void DesignerWindow::buildPanel()
     m_dataset->setObjectName(QStringLiteral("cbDataset"));
     m_dataset->setEditable(true);
     m_dataset->addItems({QStringLiteral("frxQRapor"), QStringLiteral("frxTempB"), QStringLiteral("frxQKitapp"),
-                         QStringLiteral("frxKimlik"), QStringLiteral("frxAyarlar")});
+                         QStringLiteral("frxKimlik"), QStringLiteral("frxAyarlar"), QStringLiteral("frxIhtar"),
+                         QStringLiteral("frxFis")});
     m_columns = new QSpinBox(m_bandPanel);
     m_columns->setObjectName(QStringLiteral("edColumns"));
     m_columns->setRange(1, 50);
@@ -485,6 +490,21 @@ void DesignerWindow::buildPanel()
     bandForm->addRow(QStringLiteral("Sütun sayısı:"), m_columns);
     bandForm->addRow(QStringLiteral("Sütun genişliği:"), m_columnWidth);
     bandForm->addRow(QStringLiteral("Sütun arası:"), m_columnGap);
+    m_groupField = new QLineEdit(m_bandPanel);
+    m_groupField->setObjectName(QStringLiteral("edGroupField"));
+    m_groupField->setToolTip(QStringLiteral("Bu alanın değeri değişince yeni grup başlar (ör. UYEID)"));
+    m_groupNewPage = new QCheckBox(QStringLiteral("Her grup yeni sayfada"), m_bandPanel);
+    m_groupNewPage->setObjectName(QStringLiteral("chkGroupNewPage"));
+    bandForm->addRow(QStringLiteral("Grup alanı:"), m_groupField);
+    bandForm->addRow(QString(), m_groupNewPage);
+    connect(m_groupField, &QLineEdit::editingFinished, this, [this] {
+        if (!m_filling)
+            m_doc.setGroupField(m_groupField->text());
+    });
+    connect(m_groupNewPage, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_filling)
+            m_doc.setGroupNewPage(on);
+    });
     connect(m_bandHeight, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         if (!m_filling)
             m_doc.setBandHeight(m_canvas->selection().band, v);
@@ -516,9 +536,10 @@ void DesignerWindow::showSelection()
     m_bandPanel->setVisible(!o);
     m_delete->setEnabled(o);
     {
-        const QSignalBlocker a(m_header), b(m_footer);
+        const QSignalBlocker a(m_header), b(m_footer), c(m_group);
         m_header->setChecked(m_doc.hasBand(BandKind::PageHeader));
         m_footer->setChecked(m_doc.hasBand(BandKind::PageFooter));
+        m_group->setChecked(m_doc.hasBand(BandKind::GroupHeader));
     }
     if (o) {
         m_panelTitle->setText(QStringLiteral("%1 (%2)").arg(kindName(o->kind), bandName(sel.band)));
@@ -562,7 +583,7 @@ void DesignerWindow::showSelection()
         m_panelTitle->setText(m_doc.hasBand(kind) ? bandName(kind) : QString());
         const bool master = kind == BandKind::Master;
         m_bandHeight->setValue(m_doc.band(kind).height);
-        m_bandHeight->setMinimum(master ? 1 : 0);
+        m_bandHeight->setMinimum(master || kind == BandKind::GroupHeader ? 1 : 0);
         for (QWidget *w : std::initializer_list<QWidget *>{m_dataset, m_columns, m_columnWidth, m_columnGap})
             w->setEnabled(master);
         m_dataset->setCurrentText(m_doc.layout().master.dataset);
@@ -570,6 +591,12 @@ void DesignerWindow::showSelection()
         m_columnWidth->setValue(m_doc.columnWidth());
         m_columnWidth->setEnabled(master && m_doc.layout().master.columns > 1);
         m_columnGap->setValue(m_doc.layout().master.columnGap);
+        const bool group = kind == BandKind::GroupHeader;
+        m_groupField->setEnabled(group);
+        m_groupNewPage->setEnabled(group);
+        if (m_groupField->text() != m_doc.layout().group.field)
+            m_groupField->setText(m_doc.layout().group.field);
+        m_groupNewPage->setChecked(m_doc.layout().group.newPage);
     }
     m_filling = false;
 }

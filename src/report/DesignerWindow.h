@@ -83,7 +83,7 @@ private:
     DesignCanvas *m_canvas;
     QString m_problem;
     QLabel *m_status, *m_panelTitle;
-    QToolButton *m_delete, *m_header, *m_footer;
+    QToolButton *m_delete, *m_header, *m_footer, *m_group;
     bool m_filling = false;
 
     // Object properties.
@@ -103,6 +103,8 @@ private:
     QDoubleSpinBox *m_bandHeight, *m_columnWidth, *m_columnGap;
     QSpinBox *m_columns;
     QComboBox *m_dataset;
+    QLineEdit *m_groupField;
+    QCheckBox *m_groupNewPage;
 };
 
 } // namespace report

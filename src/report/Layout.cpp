@@ -40,6 +40,11 @@ Report::Report(Template t, Sources sources, int startPosition)
         m_pageCount = std::max(1, (m_skip + m_rows + m_cellsPerPage - 1) / m_cellsPerPage);
         if (m_rows == 0)
             m_pageCount = 1;
+        if (tp.hasGroup && m_rows > 0) {
+            m_skip = 0;   // a grouped list starts at its first cell
+            planGroups();
+            m_pageCount = int(m_plan.size());
+        }
     } else {
         m_pageCount = 1;
     }
@@ -135,8 +140,81 @@ void Report::place(PreparedPage &page, const Band &band, QPointF origin, double 
     }
 }
 
+void Report::planGroups()
+{
+    const Template &tp = m_template;
+    const int cols = std::max(1, tp.master.columns);
+    const double top = tp.top + tp.pageHeader.height;
+    const double bottom = tp.height() - tp.bottom - tp.pageFooter.height + 1e-6;
+    const double rowHeight = tp.master.height, headHeight = tp.group.height;
+    double y = top;
+    int col = 0, rowsOnPage = 0, groupStart = 0;
+    QString previous;
+    const auto newPage = [&] {
+        m_plan.emplace_back();
+        y = top;
+        col = 0;
+        rowsOnPage = 0;
+    };
+    const auto header = [&](int row) {
+        m_plan.back().push_back({true, row, QPointF(tp.left, y)});
+        y += headHeight;
+    };
+    newPage();
+    for (int row = 0; row < m_rows; ++row) {
+        const QString key = tp.group.field.isEmpty() ? QString() : display(m_master->value(row, tp.group.field));
+        if (row == 0 || key != previous) {
+            if (col > 0) {
+                y += rowHeight;
+                col = 0;
+            }
+            // A header is never left alone at the foot of a page.
+            if (!m_plan.back().empty() && (tp.group.newPage || y + headHeight + rowHeight > bottom))
+                newPage();
+            groupStart = row;
+            header(row);
+        } else if (col == 0 && rowsOnPage > 0 && y + rowHeight > bottom) {
+            // The group runs on: its header again at the top of the next page.
+            newPage();
+            header(groupStart);
+        }
+        m_plan.back().push_back({false, row, QPointF(tp.left + col * (m_cellWidth + tp.master.columnGap), y)});
+        ++rowsOnPage;
+        if (++col == cols) {
+            col = 0;
+            y += rowHeight;
+        }
+        previous = key;
+    }
+}
+
+PreparedPage Report::buildGrouped(int index) const
+{
+    const Template &tp = m_template;
+    PreparedPage page;
+    page.width = tp.width();
+    page.height = tp.height();
+    const double printWidth = tp.width() - tp.left - tp.right;
+    const int pageNumber = index + 1;
+    const auto &placements = m_plan.at(size_t(index));
+    // Page header and footer read the page's first row.
+    const int headerRow = placements.empty() ? 0 : placements.front().row;
+    place(page, tp.pageHeader, {tp.left, tp.top}, printWidth, headerRow, pageNumber);
+    for (const Placement &p : placements) {
+        if (p.group)
+            place(page, tp.group, p.origin, printWidth, p.row, pageNumber);
+        else
+            place(page, tp.master, p.origin, m_cellWidth, p.row, pageNumber);
+    }
+    place(page, tp.pageFooter, {tp.left, tp.height() - tp.bottom - tp.pageFooter.height}, printWidth,
+          headerRow, pageNumber);
+    return page;
+}
+
 PreparedPage Report::build(int index) const
 {
+    if (!m_plan.empty())
+        return buildGrouped(index);
     const Template &tp = m_template;
     PreparedPage page;
     page.width = tp.width();

@@ -68,6 +68,8 @@ public:
 
 private:
     PreparedPage build(int index) const;
+    PreparedPage buildGrouped(int index) const;
+    void planGroups();
     void place(PreparedPage &page, const Band &band, QPointF origin, double width, int row, int pageNumber) const;
 
     Template m_template;
@@ -79,6 +81,13 @@ private:
     double m_cellWidth = 0;
     QDate m_date = QDate::currentDate();
     mutable std::vector<std::optional<PreparedPage>> m_pages;
+    // With a group band the pages are planned once over the rows: what goes where.
+    struct Placement {
+        bool group = false;   // the group header (of row), else the master band of row
+        int row = 0;
+        QPointF origin;
+    };
+    std::vector<std::vector<Placement>> m_plan;
 };
 
 // Reads the template file and lays it out over the sources. An unreadable file gives the

@@ -136,6 +136,13 @@ Template parse(QXmlStreamReader &r)
             if (t.master.height <= 0)
                 throw Fault{QStringLiteral("veri bandının yüksekliği yok")};
             t.hasMaster = true;
+        } else if (r.name() == u"groupHeader") {
+            t.group.field = a.value(QStringLiteral("field")).toString().trimmed();
+            t.group.newPage = flag(a, "newPage", true);
+            readObjects(r, t.group);
+            if (t.group.height <= 0)
+                throw Fault{QStringLiteral("grup bandının yüksekliği yok")};
+            t.hasGroup = true;
         } else {
             throw Fault{QStringLiteral("bilinmeyen öğe <%1>").arg(r.name().toString())};
         }
@@ -144,6 +151,8 @@ Template parse(QXmlStreamReader &r)
         throw Fault{r.errorString()};
     if (!pageSeen)
         throw Fault{QStringLiteral("<page> bulunamadı")};
+    if (t.hasGroup && !t.hasMaster)
+        throw Fault{QStringLiteral("grup bandı veri bandı olmadan kullanılamaz")};
     // Whatever follows the root must be nothing but the end of the document.
     while (!r.atEnd())
         r.readNext();
@@ -273,6 +282,13 @@ QByteArray writeTemplate(const Template &t)
     if (t.pageHeader.height > 0 || !t.pageHeader.objects.isEmpty()) {
         w.writeStartElement(QStringLiteral("pageHeader"));
         writeBand(w, t.pageHeader);
+        w.writeEndElement();
+    }
+    if (t.hasGroup) {
+        w.writeStartElement(QStringLiteral("groupHeader"));
+        w.writeAttribute(QStringLiteral("field"), t.group.field);
+        w.writeAttribute(QStringLiteral("newPage"), t.group.newPage ? QStringLiteral("1") : QStringLiteral("0"));
+        writeBand(w, t.group);
         w.writeEndElement();
     }
     if (t.hasMaster) {

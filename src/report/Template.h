@@ -44,6 +44,14 @@ struct MasterBand : Band {
     bool operator==(const MasterBand &) const = default;
 };
 
+// A group header: printed before the first row of each run of rows with the same value of
+// field (the master dataset's), and again at the top of a page the group runs on to.
+struct GroupBand : Band {
+    QString field;            // empty: the whole list is one group
+    bool newPage = true;      // each group starts a page of its own
+    bool operator==(const GroupBand &) const = default;
+};
+
 struct Template {
     double pageWidth = 210, pageHeight = 297;    // portrait size; landscape swaps them
     bool landscape = false;
@@ -51,6 +59,8 @@ struct Template {
     Band pageHeader, pageFooter;
     MasterBand master;
     bool hasMaster = false;
+    GroupBand group;
+    bool hasGroup = false;    // only with a master band
     bool valid = false;       // false: the empty report (missing or unreadable file)
     QString file;             // where it was read from (kept even when unreadable); not part of the layout
 
@@ -61,7 +71,8 @@ struct Template {
     {
         return pageWidth == o.pageWidth && pageHeight == o.pageHeight && landscape == o.landscape && left == o.left
             && top == o.top && right == o.right && bottom == o.bottom && pageHeader == o.pageHeader
-            && pageFooter == o.pageFooter && master == o.master && hasMaster == o.hasMaster && valid == o.valid;
+            && pageFooter == o.pageFooter && master == o.master && hasMaster == o.hasMaster && group == o.group
+            && hasGroup == o.hasGroup && valid == o.valid;
     }
 };
 

@@ -44,6 +44,7 @@ bool TemplateDocument::hasBand(BandKind kind) const
     case BandKind::PageHeader: return m_template.pageHeader.height > 0;
     case BandKind::PageFooter: return m_template.pageFooter.height > 0;
     case BandKind::Master: return m_template.hasMaster;
+    case BandKind::GroupHeader: return m_template.hasGroup;
     }
     return false;
 }
@@ -51,7 +52,9 @@ bool TemplateDocument::hasBand(BandKind kind) const
 const Band &TemplateDocument::band(BandKind kind) const
 {
     return kind == BandKind::PageHeader ? m_template.pageHeader
-         : kind == BandKind::PageFooter ? m_template.pageFooter : static_cast<const Band &>(m_template.master);
+         : kind == BandKind::PageFooter ? m_template.pageFooter
+         : kind == BandKind::GroupHeader ? static_cast<const Band &>(m_template.group)
+                                         : static_cast<const Band &>(m_template.master);
 }
 
 Band *TemplateDocument::bandOf(BandKind kind) { return const_cast<Band *>(&band(kind)); }
@@ -70,8 +73,10 @@ QRectF TemplateDocument::bandRect(BandKind kind) const
     switch (kind) {
     case BandKind::PageHeader:
         return {t.left, t.top, printWidth, t.pageHeader.height};
+    case BandKind::GroupHeader:
+        return {t.left, t.top + t.pageHeader.height, printWidth, t.group.height};
     case BandKind::Master:
-        return {t.left, t.top + t.pageHeader.height, columnWidth(), t.master.height};
+        return {t.left, t.top + t.pageHeader.height + (t.hasGroup ? t.group.height : 0), columnWidth(), t.master.height};
     case BandKind::PageFooter:
         return {t.left, t.height() - t.bottom - t.pageFooter.height, printWidth, t.pageFooter.height};
     }
@@ -94,8 +99,8 @@ QRectF TemplateDocument::objectRect(const ObjectRef &ref) const
 
 ObjectRef TemplateDocument::hit(QPointF p) const
 {
-    // Footer, data, header: the later painted lies on top.
-    for (BandKind kind : {BandKind::PageFooter, BandKind::Master, BandKind::PageHeader}) {
+    // Footer, data, group, header: the later painted lies on top.
+    for (BandKind kind : {BandKind::PageFooter, BandKind::Master, BandKind::GroupHeader, BandKind::PageHeader}) {
         if (!hasBand(kind))
             continue;
         const Band &b = band(kind);
@@ -105,7 +110,7 @@ ObjectRef TemplateDocument::hit(QPointF p) const
                 return {kind, i};
         }
     }
-    for (BandKind kind : {BandKind::PageFooter, BandKind::Master, BandKind::PageHeader})
+    for (BandKind kind : {BandKind::PageFooter, BandKind::Master, BandKind::GroupHeader, BandKind::PageHeader})
         if (hasBand(kind) && bandRect(kind).contains(p))
             return {kind, -1};
     return {BandKind::Master, -2};
@@ -116,7 +121,7 @@ PreparedPage TemplateDocument::designPage() const
     PreparedPage page;
     page.width = m_template.width();
     page.height = m_template.height();
-    for (BandKind kind : {BandKind::PageHeader, BandKind::Master, BandKind::PageFooter}) {
+    for (BandKind kind : {BandKind::PageHeader, BandKind::GroupHeader, BandKind::Master, BandKind::PageFooter}) {
         if (!hasBand(kind))
             continue;
         const Band &b = band(kind);
@@ -220,8 +225,8 @@ void TemplateDocument::setBarcodeType(const ObjectRef &ref, BarcodeType type)
 
 void TemplateDocument::setBandHeight(BandKind kind, double mm)
 {
-    // A data band needs a height; header and footer at 0 are simply gone.
-    const double least = kind == BandKind::Master ? 1 : 0;
+    // A data or group band needs a height; header and footer at 0 are simply gone.
+    const double least = kind == BandKind::Master || kind == BandKind::GroupHeader ? 1 : 0;
     const double h = std::clamp(mm, least, m_template.height() - m_template.top - m_template.bottom);
     if (bandOf(kind)->height == h)
         return;
@@ -242,6 +247,34 @@ void TemplateDocument::setPageFooter(bool on)
     if (on == hasBand(BandKind::PageFooter))
         return;
     m_template.pageFooter = Band{on ? 10.0 : 0.0, {}};
+    touch();
+}
+
+void TemplateDocument::setGroupHeader(bool on)
+{
+    if (on == m_template.hasGroup || (on && !m_template.hasMaster))
+        return;
+    m_template.hasGroup = on;
+    m_template.group = GroupBand{};
+    if (on)
+        m_template.group.height = 15;
+    touch();
+}
+
+void TemplateDocument::setGroupField(const QString &field)
+{
+    const QString f = field.trimmed();
+    if (!m_template.hasGroup || m_template.group.field == f)
+        return;
+    m_template.group.field = f;
+    touch();
+}
+
+void TemplateDocument::setGroupNewPage(bool on)
+{
+    if (!m_template.hasGroup || m_template.group.newPage == on)
+        return;
+    m_template.group.newPage = on;
     touch();
 }
 

@@ -6,7 +6,7 @@
 
 namespace report {
 
-enum class BandKind { PageHeader, Master, PageFooter };
+enum class BandKind { PageHeader, Master, PageFooter, GroupHeader };
 
 // An object of the template being designed (index -1: the band itself).
 struct ObjectRef {
@@ -33,7 +33,8 @@ public:
 
     bool hasBand(BandKind kind) const;
     const Band &band(BandKind kind) const;
-    // Where the band is drawn on the designed page (the data band: its first cell).
+    // Where the band is drawn on the designed page (the data band: its first cell, under the
+    // group header when there is one).
     QRectF bandRect(BandKind kind) const;
     double columnWidth() const;
     const Object *object(const ObjectRef &ref) const;
@@ -54,6 +55,9 @@ public:
     void setBandHeight(BandKind kind, double mm);
     void setPageHeader(bool on);
     void setPageFooter(bool on);
+    void setGroupHeader(bool on);
+    void setGroupField(const QString &field);
+    void setGroupNewPage(bool on);
     void setColumns(int columns);
     void setColumnGap(double mm);
     void setColumnWidth(double mm);   // shares the rest of the printable width out as gaps

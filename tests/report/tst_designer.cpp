@@ -166,6 +166,46 @@ private slots:
         QVERIFY(doc.add(BandKind::PageFooter, ObjectKind::Text).index == -1);   // no band, nothing added
     }
 
+    // The group header band: switched on above the data band, given its field, objects added
+    // to it, saved and printed; switched off it takes its objects with it.
+    void groupBand()
+    {
+        TemplateDocument doc;
+        doc.load(labelFile(QStringLiteral("grup.fr3")));
+        doc.setColumns(1);
+        doc.setBandHeight(BandKind::Master, 10);
+        const QRectF dataBefore = doc.bandRect(BandKind::Master);
+        doc.setGroupHeader(true);
+        QVERIFY(doc.hasBand(BandKind::GroupHeader));
+        QCOMPARE(doc.bandRect(BandKind::GroupHeader).top(), dataBefore.top());
+        QCOMPARE(doc.bandRect(BandKind::Master).top(), dataBefore.top() + doc.band(BandKind::GroupHeader).height);
+        doc.setGroupField(QStringLiteral(" KOD "));
+        doc.setGroupNewPage(true);
+        const ObjectRef head = doc.add(BandKind::GroupHeader, ObjectKind::Text);
+        doc.setText(head, QStringLiteral("Grup [frxQRapor.\"KOD\"]"));
+        QCOMPARE(doc.hit(doc.objectRect(head).center()), head);
+        QVERIFY(doc.save());
+
+        QString error;
+        const Template back = readTemplate(doc.path(), &error);
+        QVERIFY2(back == doc.layout(), qPrintable(error));
+        QCOMPARE(back.group.field, QStringLiteral("KOD"));
+        auto rows = std::make_shared<TableSource>();
+        for (const char *kod : {"813", "813", "900"})
+            rows->append({{"KOD", QString::fromLatin1(kod)}, {"KITAPADI", QStringLiteral("Kitap")}, {"BARKODNO", QStringLiteral("8690000000019")}});
+        const Report r(back, {{"frxQRapor", rows}});
+        QCOMPARE(r.pageCount(), 2);
+        QCOMPARE(r.find(QStringLiteral("Grup 900")).page, 1);
+
+        DesignerWindow w(doc.path());
+        QVERIFY(child<QToolButton>(&w, "btnGroupHeader")->isChecked());
+        child<QToolButton>(&w, "btnGroupHeader")->click();
+        QVERIFY(!w.document().hasBand(BandKind::GroupHeader));
+        QVERIFY(w.document().band(BandKind::GroupHeader).objects.isEmpty());
+        QVERIFY(w.save());
+        QVERIFY(!readTemplate(doc.path(), &error).hasGroup);
+    }
+
     // The window: a click selects, a drag moves by whole millimetres, a handle resizes,
     // the panel edits only what it changes, deleting removes.
     void mouseAndPanel()

@@ -92,6 +92,38 @@ class TestReport : public QObject {
         t.valid = true;
         return t;
     }
+    // A short page (80 mm of room): header and footer of 10 mm, a group header of 10 mm on
+    // field G and rows of 10 mm, so a group header and five rows fill a page.
+    static Template grouped(const QString &field, bool newPage)
+    {
+        Template t;
+        t.pageHeight = 100;
+        t.hasMaster = true;
+        t.master.dataset = QStringLiteral("frx");
+        t.master.height = 10;
+        t.master.objects = {text(0, 0, 50, 10, QStringLiteral("[frx.\"N\"]"))};
+        t.hasGroup = true;
+        t.group.field = field;
+        t.group.newPage = newPage;
+        t.group.height = 10;
+        t.group.objects = {text(0, 0, 50, 10, QStringLiteral("<[frx.\"G\"]>"))};
+        t.pageHeader.height = 10;
+        t.pageHeader.objects = {text(0, 0, 50, 10, QStringLiteral("Liste"))};
+        t.pageFooter.height = 10;
+        t.pageFooter.objects = {text(0, 0, 50, 10, QStringLiteral("alt [frx.\"G\"]"))};
+        t.valid = true;
+        return t;
+    }
+    // "A2,B1" → rows 1, 2 of group A and row 3 of group B.
+    static std::shared_ptr<TableSource> groupRows(const QString &groups)
+    {
+        auto s = std::make_shared<TableSource>();
+        int n = 0;
+        for (const QString &g : groups.split(u',', Qt::SkipEmptyParts))
+            for (int i = 0; i < g.mid(1).toInt(); ++i)
+                s->append({{QStringLiteral("G"), g.left(1)}, {QStringLiteral("N"), ++n}});
+        return s;
+    }
     static std::shared_ptr<TableSource> rows(int n, const QString &field = QStringLiteral("KITAPADI"))
     {
         auto s = std::make_shared<TableSource>();
@@ -196,6 +228,9 @@ private slots:
         QTest::newRow("unknown align") << "<report>" + page + "<pageHeader height=\"5\"><text align=\"middle\"/></pageHeader></report>";
         QTest::newRow("element in text") << "<report>" + page + "<pageHeader height=\"5\"><text>a<b/></text></pageHeader></report>";
         QTest::newRow("two roots") << "<report>" + page + "</report><report/>";
+        QTest::newRow("group without data band") << "<report>" + page + "<groupHeader field=\"UYEID\" height=\"5\"/></report>";
+        QTest::newRow("zero group band") << "<report>" + page + "<groupHeader field=\"UYEID\" height=\"0\"/><masterData height=\"5\"/></report>";
+        QTest::newRow("group new page") << "<report>" + page + "<groupHeader newPage=\"ja\" height=\"5\"/><masterData height=\"5\"/></report>";
     }
     void brokenTemplate()
     {
@@ -262,6 +297,54 @@ private slots:
         const int fixed = int(t.pageHeader.objects.size() + t.pageFooter.objects.size());
         for (int i = 0; i < r.pageCount(); ++i)
             QCOMPARE(r.page(i).objects.size(), fixed + perPage[i] * t.master.objects.size());
+    }
+
+    // A group header band: a new group (a change of its field's value) starts with its
+    // header, on a page of its own when asked; a group running over a page gets its header
+    // again; header and footer read the page's first row. Each page as its texts in order.
+    void groups_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("newPage");
+        QTest::addColumn<QString>("groups");
+        QTest::addColumn<QStringList>("pages");
+        QTest::newRow("page per group") << "G" << true << "A2,B1,C7"
+                                        << QStringList{"Liste <A> 1 2 alt A", "Liste <B> 3 alt B",
+                                                       "Liste <C> 4 5 6 7 8 alt C", "Liste <C> 9 10 alt C"};
+        QTest::newRow("flowing groups") << "G" << false << "A2,B1,C7"
+                                        << QStringList{"Liste <A> 1 2 <B> 3 alt A", "Liste <C> 4 5 6 7 8 alt C",
+                                                       "Liste <C> 9 10 alt C"};
+        QTest::newRow("header never alone at the foot") << "G" << false << "A4,B1"
+                                                        << QStringList{"Liste <A> 1 2 3 4 alt A", "Liste <B> 5 alt B"};
+        QTest::newRow("one group of exactly a page") << "G" << true << "A5" << QStringList{"Liste <A> 1 2 3 4 5 alt A"};
+        QTest::newRow("no field: one group") << "" << true << "A2,B1" << QStringList{"Liste <A> 1 2 3 alt A"};
+        QTest::newRow("unknown field: one group") << "YOK" << true << "A2,B1" << QStringList{"Liste <A> 1 2 3 alt A"};
+        QTest::newRow("no rows") << "G" << true << "" << QStringList{"Liste alt "};
+    }
+    void groups()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, newPage);
+        QFETCH(QString, groups);
+        QFETCH(QStringList, pages);
+        const Report r(grouped(field, newPage), {{QStringLiteral("frx"), groupRows(groups)}});
+        QStringList got;
+        for (int i = 0; i < r.pageCount(); ++i) {
+            QStringList texts;
+            for (const PreparedObject &o : r.page(i).objects)
+                texts << o.text;
+            got << texts.join(u' ');
+        }
+        QCOMPARE(got, pages);
+        // Nothing is placed over the footer.
+        for (int i = 0; i < r.pageCount(); ++i)
+            for (const PreparedObject &o : r.page(i).objects)
+                QVERIFY(o.rect.bottom() <= 100 - 10 + 1e-6);
+        // The same template through its file lays out the same.
+        QString error;
+        const Template back = parseTemplate(writeTemplate(grouped(field, newPage)), &error);
+        QVERIFY2(back.valid, qPrintable(error));
+        QVERIFY(back == grouped(field, newPage));
     }
 
     // Where bands land: the skipped cells stay empty, rows run on over the pages in order.

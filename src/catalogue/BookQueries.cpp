@@ -1,6 +1,7 @@
 #include "BookQueries.h"
 #include "common/Text.h"
 #include "data/BookList.h"
+#include "data/ListIndexes.h"
 #include <QLocale>
 
 namespace bookq {
@@ -24,6 +25,16 @@ void bindPrefix(data::SqlText &s, const QString &upperText)
 {
     s.bind(QStringLiteral("P"), notNull(data::likeFixedPart(upperText)));
     s.bind(QStringLiteral("T"), upperText);
+}
+
+// The desk's finder joins the shelf, currency and category: left to itself the engine
+// starts from the currencies (a handful of rows) and merges the book's currency index,
+// every book, with the search's index. The book comes first, by the search's index.
+QString deskPlan(bool desk, const QString &index)
+{
+    if (!desk || !listindex::ready())
+        return {};
+    return QStringLiteral(" PLAN JOIN (K INDEX (%1), P INDEX (PK_PARA), KA INDEX (PK_KATEGORI), D INDEX (PK_DOLAP))").arg(index);
 }
 
 QString anywhere(const QString &column) { return QStringLiteral("(upper(%1 collate PXW_TURK) LIKE '%' || :T || '%')").arg(column); }
@@ -55,7 +66,8 @@ data::SqlText findBooks(Finder finder, int criterion, const QString &text, const
         s.bind(T, notNull(text));
         break;
     case Title:
-        s.sql += prefix(k + QStringLiteral("KITAPADI")) + QStringLiteral(" ORDER BY ") + k + QStringLiteral("KITAPADI");
+        s.sql += prefix(k + QStringLiteral("KITAPADI")) + deskPlan(desk, QStringLiteral("IX_KITAP_UKITAPADI")) + QStringLiteral(" ORDER BY ") + k
+               + QStringLiteral("KITAPADI");
         bindPrefix(s, upper(text));
         break;
     case Author:
@@ -70,7 +82,8 @@ data::SqlText findBooks(Finder finder, int criterion, const QString &text, const
         bindPrefix(s, upper(text));
         break;
     case Publisher:
-        s.sql += prefix(k + QStringLiteral("YAYINEVI")) + QStringLiteral(" ORDER BY ") + k + QStringLiteral("YAYINEVI");
+        s.sql += prefix(k + QStringLiteral("YAYINEVI")) + deskPlan(desk, QStringLiteral("IX_KITAP_UYAYINEVI")) + QStringLiteral(" ORDER BY ") + k
+               + QStringLiteral("YAYINEVI");
         bindPrefix(s, upper(text));
         break;
     case InventoryNo:
@@ -78,7 +91,7 @@ data::SqlText findBooks(Finder finder, int criterion, const QString &text, const
         s.bind(T, localeUpper(text));
         break;
     case Isbn:
-        s.sql += prefix(k + QStringLiteral("ISBN"));
+        s.sql += prefix(k + QStringLiteral("ISBN")) + deskPlan(desk, QStringLiteral("IX_KITAP_UISBN"));
         bindPrefix(s, upper(text));
         break;
     case Keyword:

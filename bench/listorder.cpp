@@ -70,7 +70,7 @@ double rawFirstScreenMs(fb::Transaction &tr, const QString &sql)
 
 // A few real values of the data set to search for: an open loan's copy and member.
 struct Sample {
-    QString bookBarcode, title, author, publisher, inventory, isbn, wholeTitle;
+    QString bookBarcode, title, author, publisher, inventory, isbn, wholeTitle, wholeIsbn;
     QString memberNo, identity, memberBarcode, name, surname;
     int uyeId = 0;
 };
@@ -90,7 +90,7 @@ Sample sampleOf(TDM &dm)
     // prefixes as an operator types them: the first letters (the search upper-cases them)
     auto start = [](const QString &v, int n) { return v.left(n); };
     // the ISBN less its check digit; the title whole (the data set repeats each title)
-    s = {f("KB"), start(f("KITAPADI"), 4), start(f("YAZAR"), 3), start(f("YAYINEVI"), 3), f("DEMIRBASNO"), f("ISBN").chopped(1), f("KITAPADI"),
+    s = {f("KB"), start(f("KITAPADI"), 4), start(f("YAZAR"), 3), start(f("YAYINEVI"), 3), f("DEMIRBASNO"), f("ISBN").chopped(1), f("KITAPADI"), f("ISBN"),
          f("OGRENCINO"), f("TCKIMLIKNO"), f("UB"), start(f("AD"), 2), start(f("SOYAD"), 3), probe.field(QStringLiteral("UYEID")).toInt()};
     probe.close();
     return s;
@@ -133,6 +133,8 @@ void loanListsAndDeskSearches(TDM &dm, int runs, Out out)
         data::Dataset *ds;
         data::SqlText now;
         QString before;
+        int deskItem = -1;   // the desk's book finder: the statement is chosen at each search
+        QString deskText;
     };
     namespace cq = circulation::queries;
     using bookq::Finder;
@@ -164,21 +166,21 @@ void loanListsAndDeskSearches(TDM &dm, int runs, Out out)
     };
     // The desk's searches: a scan or a few typed letters, one row or a handful back.
     const std::vector<Case> searches = {
-        {"desk page 0: book by barcode", dm.QKitap, bookq::findBooks(Finder::LoanDesk, 0, s.bookBarcode),
-         old::book + " AND K.BARKODNO=" + q(s.bookBarcode) + " ORDER BY BARKODNO"},
-        {"desk page 0: book by title prefix (whole title)", dm.QKitap, bookq::findBooks(Finder::LoanDesk, 1, s.wholeTitle),
-         old::book + " AND (upper(K.KITAPADI collate PXW_TURK) LIKE " + q(TurkishUpper(s.wholeTitle) + "%") + ") order by KITAPADI"},
-        {"desk page 0: book by title prefix (4 letters)", dm.QKitap, bookq::findBooks(Finder::LoanDesk, 1, s.title),
-         old::book + " AND (upper(K.KITAPADI collate PXW_TURK) LIKE '" + TurkishUpper(s.title) + "%') order by KITAPADI"},
-        {"desk page 0: book by author (prefix, 2 and 3 anywhere)", dm.QKitap, bookq::findBooks(Finder::LoanDesk, 2, s.author),
+        {"desk page 0: book by barcode", dm.QKitap, data::SqlText{},
+         old::book + " AND K.BARKODNO=" + q(s.bookBarcode) + " ORDER BY BARKODNO", 0, s.bookBarcode},
+        {"desk page 0: book by title prefix (whole title)", dm.QKitap, data::SqlText{},
+         old::book + " AND (upper(K.KITAPADI collate PXW_TURK) LIKE " + q(TurkishUpper(s.wholeTitle) + "%") + ") order by KITAPADI", 1, s.wholeTitle},
+        {"desk page 0: book by title prefix (4 letters)", dm.QKitap, data::SqlText{},
+         old::book + " AND (upper(K.KITAPADI collate PXW_TURK) LIKE '" + TurkishUpper(s.title) + "%') order by KITAPADI", 1, s.title},
+        {"desk page 0: book by author (prefix, 2 and 3 anywhere)", dm.QKitap, data::SqlText{},
          old::book + " AND ((upper(K.YAZAR collate PXW_TURK) LIKE '" + TurkishUpper(s.author) + "%') OR (upper(K.YAZAR2 collate PXW_TURK) LIKE '%"
-             + TurkishUpper(s.author) + "%') OR (upper(K.YAZAR3 collate PXW_TURK) LIKE '%" + TurkishUpper(s.author) + "%'))  "},
-        {"desk page 0: book by publisher prefix", dm.QKitap, bookq::findBooks(Finder::LoanDesk, 3, s.publisher),
-         old::book + " AND (upper(K.YAYINEVI collate PXW_TURK) LIKE '" + TurkishUpper(s.publisher) + "%') ORDER BY YAYINEVI"},
-        {"desk page 0: book by inventory number", dm.QKitap, bookq::findBooks(Finder::LoanDesk, 4, s.inventory),
-         old::book + " AND UPPER(K.DEMIRBASNO collate PXW_TURK) =" + q(TurkishUpper(s.inventory))},
-        {"desk page 0: book by ISBN prefix", dm.QKitap, bookq::findBooks(Finder::LoanDesk, 5, s.isbn),
-         old::book + " AND (upper(K.ISBN collate PXW_TURK) LIKE '" + TurkishUpper(s.isbn) + "%')"},
+             + TurkishUpper(s.author) + "%') OR (upper(K.YAZAR3 collate PXW_TURK) LIKE '%" + TurkishUpper(s.author) + "%'))  ", 2, s.author},
+        {"desk page 0: book by publisher prefix", dm.QKitap, data::SqlText{},
+         old::book + " AND (upper(K.YAYINEVI collate PXW_TURK) LIKE '" + TurkishUpper(s.publisher) + "%') ORDER BY YAYINEVI", 3, s.publisher},
+        {"desk page 0: book by inventory number", dm.QKitap, data::SqlText{},
+         old::book + " AND UPPER(K.DEMIRBASNO collate PXW_TURK) =" + q(TurkishUpper(s.inventory)), 4, s.inventory},
+        {"desk page 0: book by ISBN prefix", dm.QKitap, data::SqlText{},
+         old::book + " AND (upper(K.ISBN collate PXW_TURK) LIKE '" + TurkishUpper(s.isbn) + "%')", 5, s.isbn},
         {"desk page 0: member by number", dm.QUye, members::queries::memberSearch(0, s.memberNo), old::member + " AND U.OGRENCINO=" + q(s.memberNo)},
         {"desk page 0: member by TC number", dm.QUye, members::queries::memberSearch(1, s.identity), old::member + " AND U.TCKIMLIKNO=" + q(s.identity)},
         {"desk page 0: member by name prefix", dm.QUye, members::queries::memberSearch(2, s.name),
@@ -190,7 +192,7 @@ void loanListsAndDeskSearches(TDM &dm, int runs, Out out)
         {"desk page 1: open loan by barcode", dm.QOVer, cq::returnByCopy(0, s.bookBarcode), old::byCopy + " AND K.BARKODNO=" + q(s.bookBarcode)},
         {"desk page 1: open loan by inventory number", dm.QOVer, cq::returnByCopy(4, s.inventory),
          old::byCopy + "AND UPPER(K.DEMIRBASNO collate PXW_TURK) =" + q(TurkishUpper(s.inventory))},
-        {"desk page 1: open loan by ISBN", dm.QOVer, cq::returnByCopy(5, s.isbn), old::byCopy + "AND K.ISBN =" + q(s.isbn)},
+        {"desk page 1: open loan by ISBN", dm.QOVer, cq::returnByCopy(5, s.wholeIsbn), old::byCopy + "AND K.ISBN =" + q(s.wholeIsbn)},
         {"desk page 6: open loans by member number", dm.QOver2, cq::returnByMember(0, s.memberNo), old::byMember + " AND U.OGRENCINO=" + q(s.memberNo)},
         {"desk page 6: open loans by TC number", dm.QOver2, cq::returnByMember(1, s.identity), old::byMember + "AND  U.TCKIMLIKNO=" + q(s.identity)},
         {"desk page 6: open loans by member barcode", dm.QOver2, cq::returnByMember(4, s.memberBarcode),
@@ -209,7 +211,7 @@ void loanListsAndDeskSearches(TDM &dm, int runs, Out out)
             c.ds->close();
             QElapsedTimer e;
             e.start();
-            data::apply(c.now, c.ds);
+            data::apply(c.deskItem >= 0 ? cq::deskBookSearch(dm, c.deskItem, c.deskText, {}) : c.now, c.ds);
             c.ds->open();
             if (i > 0)   // the first run prepares and warms the caches
                 t << e.nsecsElapsed() / 1e6;
@@ -238,7 +240,7 @@ void loanListsAndDeskSearches(TDM &dm, int runs, Out out)
         const double ms = program(c);
         worst = std::max(worst, ms);
         // how many rows the search finds: a prefix matching thousands is a list, not a find
-        data::apply(c.now, c.ds);
+        data::apply(c.deskItem >= 0 ? cq::deskBookSearch(dm, c.deskItem, c.deskText, {}) : c.now, c.ds);
         c.ds->open();
         c.ds->fetchAll();
         const int found = c.ds->rowCount();

@@ -1,5 +1,8 @@
 #include "DeskQueries.h"
 #include "common/Text.h"
+#include "catalogue/BookQueries.h"
+#include "data/Dataset.h"
+#include "data/TDM.h"
 #include "data/ListIndexes.h"
 #include "data/LoanLists.h"
 
@@ -99,6 +102,35 @@ data::SqlText returnByMember(int item, const QString &text)
     case 4: return withText(base + QStringLiteral(" AND U.BARKODNO =:T") + memberFirst(QStringLiteral("IX_UYELER_BARKODNO")), text);
     default: return {base, {}};
     }
+}
+
+namespace {
+// From this many books on, a title or publisher search walks the column's index rather
+// than sorting what it found (a sort of a thousand rows still comes at once).
+constexpr int kWalkFrom = 1000;
+
+bool manyBooks(TDM &dm, int item, const QString &text)
+{
+    if ((item != bookq::Title && item != bookq::Publisher) || !listindex::ready())
+        return false;
+    try {
+        // a command of the data module, so a reconnect prepares it again
+        const QString name = QStringLiteral("qKitapSay");
+        auto *c = dm.findChild<data::Command *>(name, Qt::FindDirectChildrenOnly);
+        if (!c)
+            c = new data::Command(dm.IBTransaction, name, QString(), &dm);
+        data::apply(bookq::deskPrefixCount(item, text, kWalkFrom), c);
+        c->execute();
+        return c->found() && c->field(QStringLiteral("SAYI")).toInt() >= kWalkFrom;
+    } catch (const std::exception &) {
+        return false;   // the search itself reports what went wrong
+    }
+}
+}
+
+data::SqlText deskBookSearch(TDM &dm, int item, const QString &text, const QString &choice)
+{
+    return bookq::findBooks(bookq::Finder::LoanDesk, item, text, choice, manyBooks(dm, item, text));
 }
 
 data::SqlText dueOn(const QDate &day)

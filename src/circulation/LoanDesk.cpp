@@ -492,8 +492,9 @@ void LoanDesk::bookCriterionChosen()
 
 void LoanDesk::findBook()
 {
-    search(DM->QKitap, bookq::findBooks(bookq::Finder::LoanDesk, m_bookFinder.items->checkedId(), m_bookFinder.text->text(),
-                                        m_bookChoice->currentText()));
+    const int item = m_bookFinder.items->checkedId();
+    const QString text = m_bookFinder.text->text();
+    search(DM->QKitap, circulation::queries::deskBookSearch(*DM, item, text, m_bookChoice->currentText()));
 }
 
 void LoanDesk::memberCriterionChosen()

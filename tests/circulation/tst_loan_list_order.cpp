@@ -50,7 +50,7 @@ QString oldStatement(const QString &list, int item, const QString &t)
         return "select U.AD, U.SOYAD, U.OGRENCINO, U.TCKIMLIKNO, H.UYEID, H.TARIH,U.CEPTEL, U.EPOSTA, H.HASARID, K.KITAPADI, K.BARKODNO, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, K.CILT, K.BASKI, K.ISBN,K.DEMIRBASNO, K.KITAP_ID, K.FIYAT from HASARLAYAN H, UYELER U, KITAP K WHERE U.UYEID=H.UYEID AND K.KITAP_ID=H.KITAPID ORDER BY TARIH DESC;";
     if (list == "losses")
         return "select U.AD, U.SOYAD, U.OGRENCINO, U.TCKIMLIKNO, KA.UYEID, KA.TARIH,U.CEPTEL, U.EPOSTA, KA.KAYIPID, K.KITAPADI, K.BARKODNO, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, K.CILT, K.BASKI, K.ISBN,K.DEMIRBASNO, K.KITAP_ID, K.FIYAT from KAYIP KA, UYELER U, KITAP K WHERE U.UYEID=KA.UYEID AND K.KITAP_ID=KA.KITAPID ORDER BY TARIH DESC;";
-    if (list == "finder") {
+    if (list.startsWith("finder")) {
         const QString base = "SELECT  K.KITAP_ID, KA.KOD, K.BARKODNO, K.DEMIRBASNO, K.KITAPADI, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, D.DOLAPADI, KA.KATEGORI, K.FIYAT, P.PARA_KISA, K.SAYFASAY, K.CILT, K.BASKI, K.BASIMTRH, K.KONUSU, K.KATEGORIID "
                              " FROM KITAP K, DOLAP D, PARA P, KATEGORI KA WHERE (K.KATEGORIID=KA.KATEGORIID) AND (K.DOLAPID=D.DOLAPID) AND  (K.PARAID=P.PARA_ID)";
         if (item == 1)
@@ -93,6 +93,8 @@ data::SqlText newStatement(const QString &list, int item, const QString &t)
         return {data::loanlists::losses(), {}};
     if (list == "finder")
         return bookq::findBooks(bookq::Finder::LoanDesk, item, t);
+    if (list == "finder walking")
+        return bookq::findBooks(bookq::Finder::LoanDesk, item, t, {}, true);
     if (list == "by copy")
         return q::returnByCopy(item, t);
     return q::returnByMember(item, t);
@@ -110,7 +112,7 @@ QString orderKey(const QString &list)
 
 QString orderKey(const QString &list, int item)
 {
-    if (list == "finder")
+    if (list.startsWith("finder"))
         return item == 1 ? QStringLiteral("KITAPADI") : item == 3 ? QStringLiteral("YAYINEVI") : QString();
     return orderKey(list);
 }
@@ -259,6 +261,9 @@ private slots:
         QTest::newRow("finder: title prefix, one letter") << "finder" << 1 << "i" << -1;
         QTest::newRow("finder: publisher prefix") << "finder" << 3 << "i" << -1;
         QTest::newRow("finder: isbn prefix") << "finder" << 5 << "978" << -1;
+        QTest::newRow("finder walking: title prefix") << "finder walking" << 1 << "ç" << -1;
+        QTest::newRow("finder walking: title prefix, one letter") << "finder walking" << 1 << "i" << -1;
+        QTest::newRow("finder walking: publisher prefix") << "finder walking" << 3 << "i" << -1;
     }
     // Same columns, same rows; where the list is ordered, the keys in the same sequence
     // (rows with equal keys may trade places: the plain sort promises no order among them).
@@ -295,6 +300,8 @@ private slots:
         QTest::newRow("losses") << "losses" << 0 << "PLAN JOIN (KA ORDER IX_KAYIP_D_TARIH";
         QTest::newRow("by copy: title anywhere") << "by copy" << 1 << "PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR)";
         QTest::newRow("by member: name anywhere") << "by member" << 2 << "PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR)";
+        QTest::newRow("finder walking: title") << "finder walking" << 1 << "PLAN JOIN (K ORDER IX_KITAP_KITAPADI INDEX (IX_KITAP_UKITAPADI), P INDEX (PK_PARA)";
+        QTest::newRow("finder walking: publisher") << "finder walking" << 3 << "PLAN JOIN (K ORDER IX_KITAP_A_YAYINEVI INDEX (IX_KITAP_UYAYINEVI), P INDEX (PK_PARA)";
         QTest::newRow("by copy: barcode") << "by copy" << 0 << "PLAN JOIN (K INDEX (IX_KITAP_BARKODNO), O INDEX (IX_ODUNC_KITAPID)";
         QTest::newRow("by copy: inventory number") << "by copy" << 4 << "PLAN JOIN (K INDEX (IX_KITAP_UDEMIRBASNO), O INDEX (IX_ODUNC_KITAPID)";
         QTest::newRow("by copy: isbn") << "by copy" << 5 << "PLAN JOIN (K INDEX (IX_KITAP_A_ISBN), O INDEX (IX_ODUNC_KITAPID)";
@@ -329,6 +336,40 @@ private slots:
         QFETCH(QString, index);
         const QString p = plan(bookq::findBooks(bookq::Finder::LoanDesk, item, QStringLiteral("x")).sql);
         QVERIFY2(p.contains("JOIN (K INDEX (" + index + "), P INDEX (PK_PARA)"), qPrintable(p));
+    }
+
+    // The desk asks how many books a prefix finds and walks the index from a thousand on;
+    // the answer counts what the search lists, whatever the case typed.
+    void deskChoosesTheWalkByCount()
+    {
+        const auto count = [](int item, const QString &text, int limit) {
+            data::Command c(DM->IBTransaction, QStringLiteral("probe"), QString());
+            data::apply(bookq::deskPrefixCount(item, text, limit), &c);
+            c.execute();
+            return c.field(QStringLiteral("SAYI")).toInt();
+        };
+        const int titles = run(bookq::findBooks(bookq::Finder::LoanDesk, 1, "i"), {}).rows.size();
+        QVERIFY(titles > 0);
+        QCOMPARE(count(1, "i", 1000), titles);
+        QCOMPARE(count(1, "i", 1), 1);
+        QCOMPARE(count(3, "İN", 1000), run(bookq::findBooks(bookq::Finder::LoanDesk, 3, "İN"), {}).rows.size());
+        QVERIFY(!q::deskBookSearch(*DM, 1, "i", {}).sql.contains(QLatin1String(" ORDER IX_KITAP_KITAPADI")));
+        QVERIFY(q::deskBookSearch(*DM, 1, "i", {}).sql.contains(QLatin1String("INDEX (IX_KITAP_UKITAPADI)")));
+
+        // a thousand and more titles in mixed case: the walk, in the plain sort's order
+        QStringList digits;
+        for (int i = 0; i < 10; ++i)
+            digits << QStringLiteral("SELECT %1 AS N FROM RDB$DATABASE").arg(i);
+        const QString digit = u'(' + digits.join(QStringLiteral(" UNION ALL ")) + u')';
+        db->exec("INSERT INTO KITAP (KITAP_ID, KITAPADI, KATEGORIID, DOLAPID, PARAID) SELECT 1000 + I, "
+                 "IIF(MOD(I, 3) = 0, 'zeytin ', IIF(MOD(I, 3) = 1, 'Zeytin ', 'ZEYTİN ')) || MOD(I * 7, 100), 1, 1, 1 "
+                 "FROM (SELECT A.N * 100 + B.N * 10 + C.N AS I FROM " + digit + " A, " + digit + " B, " + digit + " C)");
+        const data::SqlText walk = q::deskBookSearch(*DM, 1, "zey", {});
+        QVERIFY2(walk.sql.contains(QLatin1String("ORDER IX_KITAP_KITAPADI INDEX (IX_KITAP_UKITAPADI)")), qPrintable(walk.sql));
+        const Result old = run({oldStatement("finder", 1, "zey"), {}}, "KITAPADI"), now = run(walk, "KITAPADI");
+        QCOMPARE(old.rows.size(), 1000);
+        QCOMPARE(now.keys, old.keys);
+        db->exec("DELETE FROM KITAP WHERE KITAP_ID >= 1000");
     }
 
     // A database made before these indexes gets them at start; until then the lists run

@@ -34,7 +34,9 @@ QString deskPlan(bool desk, const QString &index, const QString &walk = QString(
 {
     if (!desk || !listindex::ready())
         return {};
-    const QString scan = walk.isEmpty() ? QStringLiteral("INDEX (%1)").arg(index) : QStringLiteral("ORDER %1 INDEX (%2)").arg(walk, index);
+    const QString scan = index.isEmpty()  ? QStringLiteral("NATURAL")
+                         : walk.isEmpty() ? QStringLiteral("INDEX (%1)").arg(index)
+                                          : QStringLiteral("ORDER %1 INDEX (%2)").arg(walk, index);
     return QStringLiteral(" PLAN JOIN (K %1, P INDEX (PK_PARA), KA INDEX (PK_KATEGORI), D INDEX (PK_DOLAP))").arg(scan);
 }
 
@@ -84,7 +86,7 @@ data::SqlText findBooks(Finder finder, int criterion, const QString &text, const
         // reads every book); the edit window finds each author by its beginning.
         if (desk)
             s.sql += u'(' + prefix(k + QStringLiteral("YAZAR")) + QStringLiteral(" OR ") + anywhere(k + QStringLiteral("YAZAR2"))
-                   + QStringLiteral(" OR ") + anywhere(k + QStringLiteral("YAZAR3")) + u')';
+                   + QStringLiteral(" OR ") + anywhere(k + QStringLiteral("YAZAR3")) + u')' + deskPlan(desk, QString());
         else
             s.sql += u'(' + prefix(QStringLiteral("YAZAR")) + QStringLiteral(" OR ") + prefix(QStringLiteral("YAZAR2"))
                    + QStringLiteral(" OR ") + prefix(QStringLiteral("YAZAR3")) + u')';

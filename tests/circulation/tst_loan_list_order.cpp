@@ -57,6 +57,9 @@ QString oldStatement(const QString &list, int item, const QString &t)
             return base + " AND (upper(K.KITAPADI collate PXW_TURK) LIKE '" + U + "%') order by KITAPADI";
         if (item == 3)
             return base + " AND (upper(K.YAYINEVI collate PXW_TURK) LIKE '" + U + "%') ORDER BY YAYINEVI";
+        if (item == 2)
+            return base + " AND ((upper(K.YAZAR collate PXW_TURK) LIKE '" + U + "%') OR (upper(K.YAZAR2 collate PXW_TURK) LIKE '%" + U
+                   + "%') OR (upper(K.YAZAR3 collate PXW_TURK) LIKE '%" + U + "%'))  ";
         return base + " AND (upper(K.ISBN collate PXW_TURK) LIKE '" + U + "%')";
     }
     if (list == "by copy") {
@@ -261,6 +264,7 @@ private slots:
         QTest::newRow("finder: title prefix, one letter") << "finder" << 1 << "i" << -1;
         QTest::newRow("finder: publisher prefix") << "finder" << 3 << "i" << -1;
         QTest::newRow("finder: isbn prefix") << "finder" << 5 << "978" << -1;
+        QTest::newRow("finder: author") << "finder" << 2 << "i" << -1;
         QTest::newRow("finder walking: title prefix") << "finder walking" << 1 << "ç" << -1;
         QTest::newRow("finder walking: title prefix, one letter") << "finder walking" << 1 << "i" << -1;
         QTest::newRow("finder walking: publisher prefix") << "finder walking" << 3 << "i" << -1;
@@ -329,13 +333,15 @@ private slots:
         QTest::newRow("title") << 1 << "IX_KITAP_UKITAPADI";
         QTest::newRow("publisher") << 3 << "IX_KITAP_UYAYINEVI";
         QTest::newRow("isbn") << 5 << "IX_KITAP_UISBN";
+        QTest::newRow("author (second and third anywhere: every book)") << 2 << QString();
     }
     void finderStartsFromTheBook()
     {
         QFETCH(int, item);
         QFETCH(QString, index);
         const QString p = plan(bookq::findBooks(bookq::Finder::LoanDesk, item, QStringLiteral("x")).sql);
-        QVERIFY2(p.contains("JOIN (K INDEX (" + index + "), P INDEX (PK_PARA)"), qPrintable(p));
+        const QString first = index.isEmpty() ? QStringLiteral("K NATURAL") : "K INDEX (" + index + ')';
+        QVERIFY2(p.contains("JOIN (" + first + ", P INDEX (PK_PARA)"), qPrintable(p));
     }
 
     // The desk asks how many books a prefix finds and walks the index from a thousand on;

@@ -103,6 +103,15 @@ data::SqlText newStatement(const QString &list, int item, const QString &t)
     return q::returnByMember(item, t);
 }
 
+// A derived table of the numbers 0 … n-1 in column N (fixture rows in one statement).
+QString numbers(int n)
+{
+    QStringList rows;
+    for (int i = 0; i < n; ++i)
+        rows << QStringLiteral("SELECT %1 AS N FROM RDB$DATABASE").arg(i);
+    return u'(' + rows.join(QStringLiteral(" UNION ALL ")) + u')';
+}
+
 // The column the list is ordered by (empty: the server's order, any order will do).
 QString orderKey(const QString &list)
 {
@@ -363,10 +372,7 @@ private slots:
         QVERIFY(q::deskBookSearch(*DM, 1, "i", {}).sql.contains(QLatin1String("INDEX (IX_KITAP_UKITAPADI)")));
 
         // a thousand and more titles in mixed case: the walk, in the plain sort's order
-        QStringList digits;
-        for (int i = 0; i < 10; ++i)
-            digits << QStringLiteral("SELECT %1 AS N FROM RDB$DATABASE").arg(i);
-        const QString digit = u'(' + digits.join(QStringLiteral(" UNION ALL ")) + u')';
+        const QString digit = numbers(10);
         db->exec("INSERT INTO KITAP (KITAP_ID, KITAPADI, KATEGORIID, DOLAPID, PARAID) SELECT 1000 + I, "
                  "IIF(MOD(I, 3) = 0, 'zeytin ', IIF(MOD(I, 3) = 1, 'Zeytin ', 'ZEYTİN ')) || MOD(I * 7, 100), 1, 1, 1 "
                  "FROM (SELECT A.N * 100 + B.N * 10 + C.N AS I FROM " + digit + " A, " + digit + " B, " + digit + " C)");
@@ -376,6 +382,36 @@ private slots:
         QCOMPARE(old.rows.size(), 1000);
         QCOMPARE(now.keys, old.keys);
         db->exec("DELETE FROM KITAP WHERE KITAP_ID >= 1000");
+    }
+
+    // The due list opens on its first screen and fetches the rest as the grid scrolls; a
+    // loan taken back on another desk re-queries it and the operator stays on his loan,
+    // however far down, and the returned one is gone.
+    void dueListKeepsTheOperatorsRow()
+    {
+        const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("''yyyy-MM-dd''"));
+        db->exec("INSERT INTO ODUNC (ODUNCID, UYEID, KITAPID, ALISTAR, GELISTAR, GELDIMI, KULLANICIID) "
+                 "SELECT 5000 + A.N * 10 + B.N, 1 + MOD(B.N, 6), 1 + MOD(A.N, 8), " + yesterday + ", " + yesterday + ", 0, 1 FROM "
+                 + numbers(20) + " A, " + numbers(10) + " B");
+        const int due = run(q::dueBy(QDate::currentDate()), {}).rows.size();
+        QVERIFY(due > 200);
+        data::Dataset *list = DM->QFBodunc;
+        data::apply(q::dueBy(QDate::currentDate()), list);
+        list->open();
+        QVERIFY(list->rowCount() < due);
+        while (list->rowCount() < 180 && list->canFetchMore())
+            list->fetchMore(100);
+        list->setRecNo(170);
+        const int mine = list->field(QStringLiteral("ODUNCID")).toInt();
+        const int other = list->value(175, list->fieldIndex(QStringLiteral("ODUNCID"))).toInt();
+        db->exec(QStringLiteral("UPDATE ODUNC SET GELDIMI = 1 WHERE ODUNCID = %1").arg(other));
+        DM->IBEvents1EventAlert(QStringLiteral("ODUNC"));
+        QCOMPARE(list->field(QStringLiteral("ODUNCID")).toInt(), mine);
+        list->fetchAll();
+        QCOMPARE(list->rowCount(), due - 1);
+        QVERIFY(!list->locate(QStringLiteral("ODUNCID"), other));
+        list->close();
+        db->exec("DELETE FROM ODUNC WHERE ODUNCID >= 5000");
     }
 
     // A database made before these indexes gets them at start; until then the lists run

@@ -1,6 +1,7 @@
 #include "BookQueries.h"
 #include "common/Text.h"
 #include "data/BookList.h"
+#include "data/ListIndexes.h"
 #include <QLocale>
 
 namespace bookq {
@@ -26,6 +27,19 @@ void bindPrefix(data::SqlText &s, const QString &upperText)
     s.bind(QStringLiteral("T"), upperText);
 }
 
+// The desk's finder joins the shelf, currency and category: left to itself the engine
+// starts from the currencies (a handful of rows) and merges the book's currency index,
+// every book, with the search's index. The book comes first, by the search's index.
+QString deskPlan(bool desk, const QString &index, const QString &walk = QString())
+{
+    if (!desk || !listindex::ready())
+        return {};
+    const QString scan = index.isEmpty()  ? QStringLiteral("NATURAL")
+                         : walk.isEmpty() ? QStringLiteral("INDEX (%1)").arg(index)
+                                          : QStringLiteral("ORDER %1 INDEX (%2)").arg(walk, index);
+    return QStringLiteral(" PLAN JOIN (K %1, P INDEX (PK_PARA), KA INDEX (PK_KATEGORI), D INDEX (PK_DOLAP))").arg(scan);
+}
+
 QString anywhere(const QString &column) { return QStringLiteral("(upper(%1 collate PXW_TURK) LIKE '%' || :T || '%')").arg(column); }
 
 }
@@ -39,7 +53,15 @@ data::SqlText similarTitles(const QString &typed)
     return s;
 }
 
-data::SqlText findBooks(Finder finder, int criterion, const QString &text, const QVariant &choice)
+data::SqlText deskPrefixCount(int criterion, const QString &text, int limit)
+{
+    const QString column = criterion == Publisher ? QStringLiteral("K.YAYINEVI") : QStringLiteral("K.KITAPADI");
+    data::SqlText s{QStringLiteral("SELECT COUNT(*) AS SAYI FROM (SELECT FIRST %1 K.KITAP_ID FROM KITAP K WHERE %2)").arg(limit).arg(prefix(column)), {}};
+    bindPrefix(s, upper(text));
+    return s;
+}
+
+data::SqlText findBooks(Finder finder, int criterion, const QString &text, const QVariant &choice, bool walk)
 {
     const bool desk = finder == Finder::LoanDesk;
     const QString k = desk ? QStringLiteral("K.") : QString();
@@ -55,7 +77,8 @@ data::SqlText findBooks(Finder finder, int criterion, const QString &text, const
         s.bind(T, notNull(text));
         break;
     case Title:
-        s.sql += prefix(k + QStringLiteral("KITAPADI")) + QStringLiteral(" ORDER BY ") + k + QStringLiteral("KITAPADI");
+        s.sql += prefix(k + QStringLiteral("KITAPADI")) + deskPlan(desk, QStringLiteral("IX_KITAP_UKITAPADI"), walk ? QStringLiteral("IX_KITAP_KITAPADI") : QString())
+               + QStringLiteral(" ORDER BY ") + k + QStringLiteral("KITAPADI");
         bindPrefix(s, upper(text));
         break;
     case Author:
@@ -63,14 +86,15 @@ data::SqlText findBooks(Finder finder, int criterion, const QString &text, const
         // reads every book); the edit window finds each author by its beginning.
         if (desk)
             s.sql += u'(' + prefix(k + QStringLiteral("YAZAR")) + QStringLiteral(" OR ") + anywhere(k + QStringLiteral("YAZAR2"))
-                   + QStringLiteral(" OR ") + anywhere(k + QStringLiteral("YAZAR3")) + u')';
+                   + QStringLiteral(" OR ") + anywhere(k + QStringLiteral("YAZAR3")) + u')' + deskPlan(desk, QString());
         else
             s.sql += u'(' + prefix(QStringLiteral("YAZAR")) + QStringLiteral(" OR ") + prefix(QStringLiteral("YAZAR2"))
                    + QStringLiteral(" OR ") + prefix(QStringLiteral("YAZAR3")) + u')';
         bindPrefix(s, upper(text));
         break;
     case Publisher:
-        s.sql += prefix(k + QStringLiteral("YAYINEVI")) + QStringLiteral(" ORDER BY ") + k + QStringLiteral("YAYINEVI");
+        s.sql += prefix(k + QStringLiteral("YAYINEVI")) + deskPlan(desk, QStringLiteral("IX_KITAP_UYAYINEVI"), walk ? QStringLiteral("IX_KITAP_A_YAYINEVI") : QString())
+               + QStringLiteral(" ORDER BY ") + k + QStringLiteral("YAYINEVI");
         bindPrefix(s, upper(text));
         break;
     case InventoryNo:
@@ -78,7 +102,7 @@ data::SqlText findBooks(Finder finder, int criterion, const QString &text, const
         s.bind(T, localeUpper(text));
         break;
     case Isbn:
-        s.sql += prefix(k + QStringLiteral("ISBN"));
+        s.sql += prefix(k + QStringLiteral("ISBN")) + deskPlan(desk, QStringLiteral("IX_KITAP_UISBN"));
         bindPrefix(s, upper(text));
         break;
     case Keyword:

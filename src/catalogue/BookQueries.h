@@ -27,7 +27,13 @@ data::SqlText similarTitles(const QString &typed);
 // A book search. `text` is the search box; `choice` is the chosen line of the category
 // or shelf list: its id for the edit window, its name for the desk. An unknown
 // criterion gives an empty statement.
-data::SqlText findBooks(Finder finder, int criterion, const QString &text, const QVariant &choice = {});
+// walk: the desk's title or publisher search walks the column's index in the list's
+// order instead of sorting what it finds (for a prefix that matches thousands of books;
+// for a few, the sort is quicker). Same rows, same order.
+data::SqlText findBooks(Finder finder, int criterion, const QString &text, const QVariant &choice = {}, bool walk = false);
+
+// How many books (up to limit) the desk's title or publisher search finds: decides the walk.
+data::SqlText deskPrefixCount(int criterion, const QString &text, int limit);
 
 // Books whose non-empty barcode another book has too, grouped by barcode.
 data::SqlText duplicateBarcodes();

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+class TDM;
+
 // The statements of the loan desk, the due list and a member's loans, built from the
 // operator's input. No widgets: the windows give the result to their dataset or command.
 // The operator's text always travels as a parameter; the statement text depends only on
@@ -13,6 +15,11 @@ namespace circulation::queries {
 // … 4 member barcode), for the two return pages.
 data::SqlText returnByCopy(int item, const QString &text);
 data::SqlText returnByMember(int item, const QString &text);
+
+// The desk's book finder (item 0 barcode … 8 shelf, choice the chosen category or shelf):
+// a title or publisher prefix that matches many books walks the column's index in order,
+// one that matches a few is sorted (asks the database how many first).
+data::SqlText deskBookSearch(TDM &dm, int item, const QString &text, const QString &choice);
 
 // Open loans due on the day, or due by the day (oldest first).
 data::SqlText dueOn(const QDate &day);

@@ -66,8 +66,8 @@ void DueListWindow::load(const QString &heading, const data::SqlText &query)
     data::Dataset *q = DM->QFBodunc;
     try {
         data::apply(query, q);
+        // The first screen at once; the grid fetches the rest as it scrolls.
         q->open();
-        q->fetchAll();
     } catch (const std::exception &e) {
         q->close();
         Application::showException(e);
@@ -91,7 +91,6 @@ void DueListWindow::showDueSoFar()
 void DueListWindow::returnSelected()
 {
     circulation::returnWithOptionalFine(DM->QFBodunc);
-    DM->QFBodunc->fetchAll();
 }
 
 void DueListWindow::askNotices()

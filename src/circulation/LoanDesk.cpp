@@ -492,8 +492,9 @@ void LoanDesk::bookCriterionChosen()
 
 void LoanDesk::findBook()
 {
-    search(DM->QKitap, bookq::findBooks(bookq::Finder::LoanDesk, m_bookFinder.items->checkedId(), m_bookFinder.text->text(),
-                                        m_bookChoice->currentText()));
+    const int item = m_bookFinder.items->checkedId();
+    const QString text = m_bookFinder.text->text();
+    search(DM->QKitap, circulation::queries::deskBookSearch(*DM, item, text, m_bookChoice->currentText()));
 }
 
 void LoanDesk::memberCriterionChosen()
@@ -549,13 +550,13 @@ void LoanDesk::findLoans(ReturnPage &page)
     }
     const int item = page.finder.items->checkedId();
     if (page.byMember && item != 4 && circulation::scan::looksLikeBarcode(text)) {
-        if (search(page.loans, circulation::queries::returnByMember(4, text)))
-            page.loans->fetchAll();
+        search(page.loans, circulation::queries::returnByMember(4, text));
         if (page.loans->isActive() && !page.loans->isEmpty())
             return;
     }
-    if (search(page.loans, page.byMember ? circulation::queries::returnByMember(item, text) : circulation::queries::returnByCopy(item, text)))
-        page.loans->fetchAll();
+    // The grid fetches the rest as it scrolls: a search matching thousands of open loans
+    // shows its first screen at once.
+    search(page.loans, page.byMember ? circulation::queries::returnByMember(item, text) : circulation::queries::returnByCopy(item, text));
 }
 
 // After a lend or a return the focus goes to the page's search box: left on the button,

@@ -170,13 +170,33 @@ const std::vector<Index> &all()
                     v.push_back({indexName(s, false), QLatin1String(s.table), QLatin1String(s.field), false});
                 v.push_back({indexName(s, true), QLatin1String(s.table), QLatin1String(s.field), true});
             }
+        for (const Index &ix : loanIndexes())
+            v.push_back(ix);
         return v;
     }();
     return list;
 }
 
+// The fines, damage and loss pages list the newest first; the due lists and the open-loan
+// list start from the open loans; the desk finds an inventory number case-blind.
+const std::vector<Index> &loanIndexes()
+{
+    static const std::vector<Index> list{
+        {QStringLiteral("IX_ODUNC_GELDIMI_GELISTAR"), QStringLiteral("ODUNC"), QStringLiteral("GELDIMI, GELISTAR"), false, {}},
+        {QStringLiteral("IX_CEZA_D_TARIH"), QStringLiteral("CEZA"), QStringLiteral("TARIH"), true, {}},
+        {QStringLiteral("IX_HASARLAYAN_D_TARIH"), QStringLiteral("HASARLAYAN"), QStringLiteral("TARIH"), true, {}},
+        {QStringLiteral("IX_KAYIP_D_TARIH"), QStringLiteral("KAYIP"), QStringLiteral("TARIH"), true, {}},
+        {QStringLiteral("IX_KITAP_UDEMIRBASNO"), QStringLiteral("KITAP"), {}, false,
+         QStringLiteral("UPPER(DEMIRBASNO COLLATE PXW_TURK)")},
+    };
+    return list;
+}
+
 QString ddl(const Index &ix)
 {
+    if (!ix.expression.isEmpty())
+        return QStringLiteral("CREATE %1INDEX %2 ON %3 COMPUTED BY (%4)")
+            .arg(ix.descending ? QStringLiteral("DESCENDING ") : QString(), ix.name, ix.table, ix.expression);
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
         .arg(ix.descending ? QStringLiteral("DESCENDING ") : QString(), ix.name, ix.table, ix.column);
 }

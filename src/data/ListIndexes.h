@@ -15,11 +15,14 @@ struct Index {
     QString table;
     QString column;
     bool descending;
+    QString expression;   // an expression index: COMPUTED BY (expression), column unused
 };
 
-// Every such index; the schema creates them, and a database of an earlier version gets
+// Every such index, with those the loan lists and the desk's searches walk or look up
+// by (loanIndexes); the schema creates them, and a database of an earlier version gets
 // the missing ones at start (ensure).
 const std::vector<Index> &all();
+const std::vector<Index> &loanIndexes();
 QString ddl(const Index &ix);
 
 // Creates the indexes the database lacks, each committed on its own. Returns the names

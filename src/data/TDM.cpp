@@ -2,6 +2,7 @@
 #include "BookList.h"
 #include "Database.h"
 #include "ListIndexes.h"
+#include "LoanLists.h"
 #include "ErrorText.h"
 #include "common/Messages.h"
 #include "common/Paths.h"
@@ -101,13 +102,13 @@ TDM::TDM(QObject *parent) : QObject(parent)
     QKitap = query(QStringLiteral("QKitap"), QStringLiteral("SELECT  K.KITAP_ID, K.BARKODNO, K.DEMIRBASNO, K.KITAPADI, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, D.DOLAPADI, KA.KATEGORI, K.FIYAT, P.PARA_KISA, K.SAYFASAY, K.CILT, K.BASKI, K.BASIMTRH, K.KATEGORIID, KA.KOD, K.KONUSU   FROM KITAP K, DOLAP D, PARA P, KATEGORI KA  WHERE (K.KATEGORIID=KA.KATEGORIID)  AND (K.DOLAPID=D.DOLAPID)  AND  (K.PARAID=P.PARA_ID)"));
     QUye = query(QStringLiteral("QUye"), QStringLiteral("select U.UYEID, U.BARKODNO, U.AD, U.SOYAD, U.SINIFID, U.UNVAN_ID, U.TCKIMLIKNO, U.OGRENCINO, U.EPOSTA, U.CEPTEL,U. ADRES, U.SEHIR, UN.UNVAN, UN.SURE, UN.GUNBASCEZA, UN.MAKSKITAP from UYELER U, SINIF S,  UNVAN UN WHERE U.UNVAN_ID= UN.UNVAN_ID AND U.SINIFID=S.SINIFID"));
     QMKontrol = query(QStringLiteral("QMKontrol"), QStringLiteral("SELECT COUNT(UYEID) AS ODUNCSAY FROM ODUNC WHERE GELDIMI=0 AND UYEID=:UYEID;"));
-    QOdunc = query(QStringLiteral("QOdunc"), QStringLiteral("select K.KITAPADI, U.AD, U.SOYAD, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, K.DEMIRBASNO, K.CILT, K.BASKI, K.ISBN, O.KITAPID, O.UYEID, O.ODUNCID, O.BARKODNO, O.GELISTAR, O.ALISTAR, O.GELDIMI, O.KULLANICIID, KU.KULLANICIAD from ODUNC O, KITAP K, UYELER U, KULLANICI KU WHERE O.UYEID=U.UYEID AND O.KITAPID=K.KITAP_ID AND KU.KULLANICIID=O.KULLANICIID AND GELDIMI=0;"));
+    QOdunc = query(QStringLiteral("QOdunc"), data::loanlists::openLoans());
     QOVer = query(QStringLiteral("QOVer"), overText);
     QOver2 = query(QStringLiteral("QOver2"), overText);
     QCezaTop = query(QStringLiteral("QCezaTop"), QStringLiteral("SELECT UN.GUNBASCEZA FROM UYELER U, UNVAN UN WHERE U.UNVAN_ID= UN.UNVAN_ID AND U.UYEID=:UYEID"));
-    QCeza = query(QStringLiteral("QCeza"), QStringLiteral("select U.AD, U.SOYAD, U.OGRENCINO, U.TCKIMLIKNO, C.UYEID, C.TARIH,U.CEPTEL, U.EPOSTA, C.CEZAID, C.GECIKENGUN, C.TOPLAM from CEZA C, UYELER U WHERE U.UYEID=C.UYEID ORDER BY TARIH DESC;"));
-    QHasar = query(QStringLiteral("QHasar"), QStringLiteral("select U.AD, U.SOYAD, U.OGRENCINO, U.TCKIMLIKNO, H.UYEID, H.TARIH,U.CEPTEL, U.EPOSTA, H.HASARID, K.KITAPADI, K.BARKODNO, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, K.CILT, K.BASKI, K.ISBN,K.DEMIRBASNO, K.KITAP_ID, K.FIYAT from HASARLAYAN H, UYELER U, KITAP K WHERE U.UYEID=H.UYEID AND K.KITAP_ID=H.KITAPID ORDER BY TARIH DESC;"));
-    QKayip = query(QStringLiteral("QKayip"), QStringLiteral("select U.AD, U.SOYAD, U.OGRENCINO, U.TCKIMLIKNO, KA.UYEID, KA.TARIH,U.CEPTEL, U.EPOSTA, KA.KAYIPID, K.KITAPADI, K.BARKODNO, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, K.CILT, K.BASKI, K.ISBN,K.DEMIRBASNO, K.KITAP_ID, K.FIYAT from KAYIP KA, UYELER U, KITAP K WHERE U.UYEID=KA.UYEID AND K.KITAP_ID=KA.KITAPID ORDER BY TARIH DESC;"));
+    QCeza = query(QStringLiteral("QCeza"), data::loanlists::fines());
+    QHasar = query(QStringLiteral("QHasar"), data::loanlists::damage());
+    QKayip = query(QStringLiteral("QKayip"), data::loanlists::losses());
     QFBodunc = query(QStringLiteral("QFBodunc"), QStringLiteral("select K.KITAPADI, U.AD, U.SOYAD, U.OGRENCINO, U.TCKIMLIKNO, K.YAZAR, K.YAZAR2, K.YAZAR3, K.YAYINEVI, K.DEMIRBASNO, K.CILT, K.BASKI, K.ISBN, O.KITAPID, O.UYEID, O.ODUNCID, O.BARKODNO, O.GELISTAR, O.ALISTAR, O.GELDIMI, S.SINIF, O.KULLANICIID from ODUNC O, KITAP K, UYELER U, KULLANICI KU, SINIF S  WHERE O.UYEID=U.UYEID AND U.SINIFID=S.SINIFID AND O.KITAPID=K.KITAP_ID AND KU.KULLANICIID=O.KULLANICIID  AND O.GELDIMI=0 AND O.GELISTAR=:GELISTAR;"));
     QOduncFiltre = query(QStringLiteral("QOduncFiltre"), QStringLiteral("SELECT O.UYEID, O.KITAPID, O.ALISTAR, O.GELISTAR, O.GELDIMI, K.KITAP_ID, K.KITAPADI, K.BARKODNO, K.SAYFASAY, K.CILT, K.BASKI, K.YAZAR, K.YAZAR2, K.YAZAR3, K.DEMIRBASNO, K.ISBN, K.KONUSU, K.YAYINEVI, K.KATEGORIID,  KA.KATEGORI, U.UYEID, U.AD, U.SOYAD, U.OGRENCINO, U.CEPTEL, U.TCKIMLIKNO, U.SINIFID, U.UNVAN_ID, UN.UNVAN, S.SINIF FROM UYELER U, ODUNC O, KITAP K, SINIF S, KATEGORI KA, UNVAN UN  WHERE O.KITAPID=K.KITAP_ID AND O.UYEID=U.UYEID AND U.SINIFID=S.SINIFID AND K.KATEGORIID=KA.KATEGORIID AND UN.UNVAN_ID=U.UNVAN_ID"));
     QKSor = query(QStringLiteral("QKSor"), QStringLiteral("SELECT * FROM KITAP  WHERE (KITAPADI=:KITAPADI)"));
@@ -317,6 +318,7 @@ void TDM::Yukle()
         }
         // A database of an earlier version gets the list-order indexes once.
         listindex::setReady(listindex::ensure(IBDB).isEmpty());
+        data::loanlists::apply(*this);
         IBEvents1.registerEvents(IBDB, kEvents);
         m_wasConnected = true;
         programVersionText() = IBDB.serverVersion();
@@ -630,8 +632,9 @@ void TDM::requeryKeepingRow(data::Dataset *ds, const QString &key)
     const int row = ds->recNo();
     const QVariant id = row >= 0 && ds->hasField(key) ? ds->field(key) : QVariant();
     ds->requery();
-    ds->fetchAll();
     // The operator stays on his row; when it has gone, on the row that took its place.
+    // locate fetches only as far as the row: a long due list is not read to its end on
+    // every loan any desk makes.
     if (id.isNull() || !ds->locate(key, id))
         ds->setRecNo(qMin(row, ds->rowCount() - 1));
 }

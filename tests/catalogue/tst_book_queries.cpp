@@ -87,7 +87,13 @@ private slots:
         QFETCH(QString, condition);
         QFETCH(QString, params);
         const data::SqlText s = bookq::findBooks(finder, criterion, text, choice);
-        QVERIFY2(s.sql.endsWith(condition), qPrintable(s.sql));
+        // the desk's plan, where it has one, stands between the condition and the order
+        QString sql = s.sql;
+        if (const qsizetype plan = sql.indexOf(QLatin1String(" PLAN ")); plan >= 0) {
+            const qsizetype order = sql.indexOf(QLatin1String(" ORDER BY "), plan);
+            sql.remove(plan, (order < 0 ? sql.size() : order) - plan);
+        }
+        QVERIFY2(sql.endsWith(condition), qPrintable(s.sql));
         QVERIFY(s.sql.contains(finder == Finder::LoanDesk ? "FROM KITAP K, DOLAP D, PARA P, KATEGORI KA WHERE" : "FROM KITAP WHERE"));
         QCOMPARE(this->params(s), params);
         // the statement is the same for every text, so it is prepared once

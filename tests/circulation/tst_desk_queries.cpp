@@ -75,7 +75,9 @@ private slots:
         QCOMPARE(built.params.size(), fixed.isNull() ? 1 : 2);
         QCOMPARE(built.param("T").toString(), param);
         QCOMPARE(built.param("P").toString(), fixed.isNull() ? QString() : fixed);
-        QVERIFY2(built.sql.endsWith(clause), qPrintable(built.sql));
+        // a plan, where one is given, follows the condition
+        const QString condition = built.sql.left(built.sql.indexOf(QLatin1String(" PLAN ")));
+        QVERIFY2(condition.endsWith(clause), qPrintable(built.sql));
         QVERIFY(!built.sql.contains(param));
         QCOMPARE(build(builder, item, QStringLiteral("başka")).sql, built.sql);
     }
@@ -89,7 +91,9 @@ private slots:
         QCOMPARE(loans.param("UYEID").toInt(), 7);
         QVERIFY(loans.sql.endsWith("U.UYEID=:UYEID"));
         QCOMPARE(q::dueOn(QDate(2013, 1, 13)).param("GELISTAR").toDate(), QDate(2013, 1, 13));
-        QVERIFY(q::dueBy(QDate(2013, 1, 13)).sql.endsWith("O.GELISTAR<=:GELISTAR ORDER BY GELISTAR"));
+        const QString dueBy = q::dueBy(QDate(2013, 1, 13)).sql;
+        QVERIFY(dueBy.contains("O.GELISTAR<=:GELISTAR"));
+        QVERIFY(dueBy.endsWith(" ORDER BY GELISTAR"));
     }
 
     // Each statement runs on the database and finds what the operator meant: quotes are

@@ -11,7 +11,9 @@ namespace report {
 QStringList defaultTemplateNames()
 {
     return {QStringLiteral("fbarkod2052_2.fr3"), QStringLiteral("fbarkod2052.fr3"),
-            QStringLiteral("ftumkitap.fr3"), QStringLiteral("frmkimlik.fr3")};
+            QStringLiteral("ftumkitap.fr3"), QStringLiteral("frmkimlik.fr3"),
+            // the stocktaking lists
+            QStringLiteral("fsayim.fr3")};
 }
 
 QStringList installDefaultTemplates(const QString &folder, QString *error)

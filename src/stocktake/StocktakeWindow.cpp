@@ -34,6 +34,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using stocktake::List;
 
@@ -542,7 +543,13 @@ void StocktakeWindow::refreshLists()
             for (int c = 0; c < sheet.headers.size(); ++c)
                 t->setItem(r, c, new QTableWidgetItem(cellText(sheet.rows[r].value(c))));
         for (int c = 0; c < sheet.widths.size(); ++c)
-            t->setColumnWidth(c, int(sheet.widths[c] * 8));
+            t->setColumnWidth(c, int(sheet.widths[c] * 6.5));
+        // a barcode is read whole
+        if (t->rowCount()) {
+            const int w = t->columnWidth(0);
+            t->resizeColumnToContents(0);
+            t->setColumnWidth(0, std::max(w, t->columnWidth(0)));
+        }
         t->setUpdatesEnabled(true);
         m_tabs->setTabText(i, QStringLiteral("%1 (%2)").arg(stocktake::listTitle(List(i))).arg(sheet.rows.size()));
     }

@@ -73,13 +73,15 @@ class TestStocktake : public QObject {
                   "INSERT INTO DOLAP (DOLAPID, DOLAPADI) VALUES (3, 'B DOLABI')",
                   "INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (2, 'ROMAN', '0002')",
                   "INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (3, 'BİLİM', '0003')"});
-        const struct { int id; const char *title; int cat, shelf; } books[] = {
-            {1, "Çalıkuşu", 2, 2}, {2, "Sinekli Bakkal", 2, 2}, {3, "Yaban", 2, 3}, {4, "Kozmos", 3, 3},
-            {5, "Simyacı", 2, 2}, {6, "Tutunamayanlar", 2, 3}, {7, "Kuyucaklı Yusuf", 2, 3}, {8, "Zaman Kısa Tarihi", 3, 2},
-            {9, "İnce Memed", 2, 2}};
+        const struct { int id; const char *title, *author; int cat, shelf; } books[] = {
+            {1, "Çalıkuşu", "Reşat Nuri Güntekin", 2, 2}, {2, "Sinekli Bakkal", "Halide Edib Adıvar", 2, 2},
+            {3, "Yaban", "Yakup Kadri Karaosmanoğlu", 2, 3}, {4, "Kozmos", "Carl Sagan", 3, 3},
+            {5, "Simyacı", "Paulo Coelho", 2, 2}, {6, "Tutunamayanlar", "Oğuz Atay", 2, 3},
+            {7, "Kuyucaklı Yusuf", "Sabahattin Ali", 2, 3}, {8, "Zaman Kısa Tarihi", "Stephen Hawking", 3, 2},
+            {9, "İnce Memed", "Yaşar Kemal", 2, 2}};
         for (const auto &b : books)
-            db->addBook(b.id, QString::fromUtf8(b.title), QStringLiteral("86900%1").arg(b.id, 8, 10, QChar('0')), QString::number(100 + b.id),
-                        b.cat, b.shelf);
+            db->addBook(b.id, QString::fromUtf8(b.title), code(b.id), QString::number(100 + b.id), b.cat, b.shelf, 1,
+                        QString::fromUtf8(b.author));
         db->addMember(10, "Ali", "Kaya", "100");
         db->exec({"INSERT INTO ODUNC (UYEID, KITAPID, ALISTAR, GELISTAR, GELDIMI, KULLANICIID) VALUES (10, 5, DATE '2026-06-01', DATE '2026-06-16', 0, 1)",
                   "INSERT INTO ODUNC (UYEID, KITAPID, ALISTAR, GELISTAR, GELDIMI, KULLANICIID) VALUES (10, 9, DATE '2026-06-01', DATE '2026-06-16', 0, 1)",
@@ -448,17 +450,16 @@ private slots:
         if (path.isEmpty())
             QSKIP("no picture asked for");
         StocktakeWindow *w = window();
+        w->showNormal();
         w->resize(1100, 720);
         QVERIFY(w->startCount("2026 Yıl Sonu Sayımı", kDay, true, {}));
         w->selectShelf(2);
-        for (int id : {1, 2, 3, 5})
+        for (int id : {1, 2, 3, 5, 1})
             scan(w, code(id));
         scan(w, "8699999999994");
         w->selectShelf(3);
         scan(w, code(4));
-        scan(w, code(1));
         w->refreshLists();
-        w->show();
         QTest::qWait(100);
         QVERIFY(w->grab().save(path));
     }

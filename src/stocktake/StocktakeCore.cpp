@@ -2,6 +2,7 @@
 #include "data/ErrorText.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
+#include <QSet>
 #include <QThread>
 
 namespace stocktake {
@@ -90,14 +91,29 @@ bool inLimits(const Limits &l, int kategoriId, int dolapId)
     return (l.categories.isEmpty() || l.categories.contains(kategoriId)) && (l.shelves.isEmpty() || l.shelves.contains(dolapId));
 }
 
-// Covered, not counted, not on loan, not lost.
-QString missingWhere(const Count &c)
+// Covered, not counted and not on the loss list. Whether a copy is out on loan is read
+// apart (openLoanCopies): the engine would otherwise read every loan of every copy.
+QString notCountedNotLost(const Count &c)
 {
     return covered(c.limits)
            + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM SAYIM_OKUMA O WHERE O.SAYIMID=%1 AND O.KITAPID=K.KITAP_ID)"
-                            " AND NOT EXISTS (SELECT 1 FROM ODUNC OD WHERE OD.KITAPID=K.KITAP_ID AND OD.GELDIMI=0)"
                             " AND NOT EXISTS (SELECT 1 FROM KAYIP KY WHERE KY.KITAPID=K.KITAP_ID)")
                  .arg(c.id);
+}
+
+// Missing in one condition, for the one statement that marks them lost. GELDIMI+0 keeps the
+// engine on each copy's own loans instead of crossing them with every open loan.
+QString missingWhere(const Count &c)
+{
+    return notCountedNotLost(c) + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ODUNC OD WHERE OD.KITAPID=K.KITAP_ID AND OD.GELDIMI+0=0)");
+}
+
+QSet<int> openLoanCopies(fb::Transaction &tr)
+{
+    QSet<int> ids;
+    for (const QVariantList &r : rowsOf(tr, QStringLiteral("SELECT DISTINCT KITAPID FROM ODUNC WHERE GELDIMI=0")))
+        ids << r.value(0).toInt();
+    return ids;
 }
 
 Count countFrom(const QVariantList &r)
@@ -373,7 +389,7 @@ ScanResult scan(fb::Attachment &att, const Count &count, const QString &text, in
         try {
             return scanOnce(att, count, code, shelfId, operatorId, workstation);
         } catch (const fb::Error &e) {
-            if ((e.kind() == fb::Error::Kind::Duplicate || e.isLockConflict()) && attempt < 40) {
+            if ((e.kind() == fb::Error::Kind::Duplicate || e.isLockConflict()) && attempt < 120) {
                 QThread::msleep(25);
                 continue;
             }
@@ -386,16 +402,28 @@ ScanResult scan(fb::Attachment &att, const Count &count, const QString &text, in
 
 Totals totals(fb::Attachment &att, const Count &c)
 {
+    // Missing = covered less what is accounted for: counted, else out on loan, else lost.
+    // Each part starts from the small side (the scans, the open loans, the loss rows), so
+    // the totals stay quick however large the library.
     return reading(att, [&c](fb::Transaction &tr) {
         Totals t;
         const Params s{{QStringLiteral("S"), c.id}};
-        t.expected = runOne(tr, QStringLiteral("SELECT COUNT(*) FROM KITAP K WHERE ") + covered(c.limits)).value(0).toInt();
+        const QString where = covered(c.limits);
+        const QString notCounted = QStringLiteral("NOT EXISTS (SELECT 1 FROM SAYIM_OKUMA O2 WHERE O2.SAYIMID=:S AND O2.KITAPID=K.KITAP_ID)");
+        t.expected = runOne(tr, QStringLiteral("SELECT COUNT(*) FROM KITAP K WHERE ") + where).value(0).toInt();
         t.scanned = runOne(tr, QStringLiteral("SELECT COUNT(*) FROM SAYIM_OKUMA WHERE SAYIMID=:S AND KITAPID IS NOT NULL"), s).value(0).toInt();
+        const int counted = runOne(tr, QStringLiteral("SELECT COUNT(*) FROM SAYIM_OKUMA O JOIN KITAP K ON K.KITAP_ID=O.KITAPID "
+                                                      "WHERE O.SAYIMID=:S AND ") + where, s).value(0).toInt();
+        const int out = runOne(tr, QStringLiteral("SELECT COUNT(DISTINCT OD.KITAPID) FROM ODUNC OD JOIN KITAP K ON K.KITAP_ID=OD.KITAPID+0 "
+                                                  "WHERE OD.GELDIMI=0 AND %1 AND %2").arg(where, notCounted), s).value(0).toInt();
+        const int lost = runOne(tr, QStringLiteral("SELECT COUNT(DISTINCT KY.KITAPID) FROM KAYIP KY JOIN KITAP K ON K.KITAP_ID=KY.KITAPID+0 "
+                                                   "WHERE %1 AND %2 AND NOT EXISTS (SELECT 1 FROM ODUNC OD WHERE OD.KITAPID=KY.KITAPID AND OD.GELDIMI+0=0)")
+                                        .arg(where, notCounted), s).value(0).toInt();
+        t.missing = t.expected - counted - out - lost;
         t.unknown = runOne(tr, QStringLiteral("SELECT COUNT(DISTINCT BARKODNO) FROM SAYIM_OKUMA WHERE SAYIMID=:S AND KITAPID IS NULL"), s).value(0).toInt();
         t.wrongShelf = runOne(tr, QStringLiteral("SELECT COUNT(*) FROM SAYIM_OKUMA O JOIN KITAP K ON K.KITAP_ID=O.KITAPID "
                                                  "WHERE O.SAYIMID=:S AND O.DOLAPID IS NOT NULL AND O.DOLAPID IS DISTINCT FROM K.DOLAPID"),
                               s).value(0).toInt();
-        t.missing = runOne(tr, QStringLiteral("SELECT COUNT(*) FROM KITAP K WHERE ") + missingWhere(c)).value(0).toInt();
         return t;
     });
 }
@@ -422,9 +450,10 @@ Sheet list(fb::Attachment &att, const Count &c, List which)
         sheet.headers = {QStringLiteral("Barkod No"), QStringLiteral("Kitap Adı"), QStringLiteral("Yazar"), QStringLiteral("Demirbaş No"),
                          QStringLiteral("Kategori"), QStringLiteral("Dolap")};
         sheet.widths = {16, 40, 24, 14, 18, 16};
-        sql = QStringLiteral("SELECT K.BARKODNO, K.KITAPADI, K.YAZAR, K.DEMIRBASNO, KA.KATEGORI, D.DOLAPADI FROM KITAP K "
+        // the copy's id last, to leave out those out on loan; not shown
+        sql = QStringLiteral("SELECT K.BARKODNO, K.KITAPADI, K.YAZAR, K.DEMIRBASNO, KA.KATEGORI, D.DOLAPADI, K.KITAP_ID FROM KITAP K "
                              "LEFT JOIN DOLAP D ON D.DOLAPID=K.DOLAPID LEFT JOIN KATEGORI KA ON KA.KATEGORIID=K.KATEGORIID WHERE ")
-              + missingWhere(c) + QStringLiteral(" ORDER BY D.DOLAPADI COLLATE PXW_TURK, K.KITAPADI COLLATE PXW_TURK, K.KITAP_ID");
+              + notCountedNotLost(c) + QStringLiteral(" ORDER BY D.DOLAPADI COLLATE PXW_TURK, K.KITAPADI COLLATE PXW_TURK, K.KITAP_ID");
         break;
     case List::WrongShelf:
         sheet.fields = {QStringLiteral("BARKODNO"), QStringLiteral("KITAPADI"), QStringLiteral("YAZAR"), QStringLiteral("DEMIRBASNO"),
@@ -451,7 +480,16 @@ Sheet list(fb::Attachment &att, const Count &c, List which)
                   .arg(c.id);
         break;
     }
-    sheet.rows = reading(att, [&sql](fb::Transaction &tr) { return rowsOf(tr, sql); });
+    sheet.rows = reading(att, [&](fb::Transaction &tr) {
+        QList<QVariantList> rows = rowsOf(tr, sql);
+        if (which == List::Missing) {
+            const QSet<int> out = openLoanCopies(tr);
+            rows.removeIf([&out](const QVariantList &r) { return out.contains(r.last().toInt()); });
+            for (QVariantList &r : rows)
+                r.removeLast();
+        }
+        return rows;
+    });
     return sheet;
 }
 

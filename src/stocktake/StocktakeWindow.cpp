@@ -399,7 +399,12 @@ void StocktakeWindow::selectCount(int id)
     fillShelves();
     showCount();
     refreshTotals();
-    refreshLists();
+    // The lists of an open count are read on request: on a large library the missing
+    // list runs to tens of thousands of copies until the shelves are done.
+    if (m_count.closed)
+        refreshLists();
+    else
+        clearLists();
     if (m_count.id)
         status(m_count.closed ? QStringLiteral("Bu sayım kapatılmış; listeleri yazdırabilir ya da aktarabilirsiniz.")
                               : QStringLiteral("Sayım: %1 — barkodları okutunuz.").arg(m_count.name),
@@ -484,9 +489,10 @@ void StocktakeWindow::scan(const QString &text)
         break;
     }
     status(r.text, tone);
-    // Our own scan moves the totals at once; the event refreshes them again for the others.
+    // The totals follow a moment later (a burst of scans reads them once); the event
+    // does the same on the other workstations.
     if (r.kind == stocktake::ScanKind::Counted || r.kind == stocktake::ScanKind::Unknown)
-        refreshTotals();
+        m_refreshSoon->start();
     readyForScan();
 }
 
@@ -515,6 +521,15 @@ void StocktakeWindow::refreshTotals()
             }
         } catch (const std::exception &) {
         }
+    }
+}
+
+void StocktakeWindow::clearLists()
+{
+    for (int i = 0; i < 3; ++i) {
+        m_sheets[i].rows.clear();
+        m_tables[i]->setRowCount(0);
+        m_tabs->setTabText(i, stocktake::listTitle(List(i)));
     }
 }
 
@@ -621,6 +636,7 @@ void StocktakeWindow::printList()
 {
     if (!m_count.id)
         return;
+    refreshLists();   // as the database holds it now
     const int i = m_tabs->currentIndex();
     const stocktake::Sheet &sheet = m_sheets[i];
     auto rows = std::make_shared<report::TableSource>();
@@ -656,6 +672,7 @@ void StocktakeWindow::exportList(const QString &path)
 {
     if (!m_count.id)
         return;
+    refreshLists();
     const stocktake::Sheet &sheet = m_sheets[m_tabs->currentIndex()];
     sheet::Layout layout{sheet.title.left(31), 44, sheet.headers, sheet.widths, sheet.barcodeColumn};
     sheet::exportRows(this, layout, int(sheet.rows.size()), [&sheet](int r) { return sheet.rows[r]; }, path);

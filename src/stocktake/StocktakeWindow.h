@@ -75,6 +75,7 @@ private:
     void fillCounts(int selectId);
     void fillShelves();
     void showCount();
+    void clearLists();
     void status(const QString &text, Tone tone);
     void readyForScan();
     void listen();

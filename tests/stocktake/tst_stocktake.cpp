@@ -69,10 +69,10 @@ class TestStocktake : public QObject {
     // 8 came back from a loan long ago.
     void fixture()
     {
-        db->exec({"INSERT INTO DOLAP (DOLAPID, DOLAPADI) VALUES (2, 'A DOLABI')",
-                  "INSERT INTO DOLAP (DOLAPID, DOLAPADI) VALUES (3, 'B DOLABI')",
-                  "INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (2, 'ROMAN', '0002')",
-                  "INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (3, 'BİLİM', '0003')"});
+        QStringList sql{"INSERT INTO DOLAP (DOLAPID, DOLAPADI) VALUES (2, 'A DOLABI')",
+                        "INSERT INTO DOLAP (DOLAPID, DOLAPADI) VALUES (3, 'B DOLABI')",
+                        "INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (2, 'ROMAN', '0002')",
+                        "INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (3, 'BİLİM', '0003')"};
         const struct { int id; const char *title, *author; int cat, shelf; } books[] = {
             {1, "Çalıkuşu", "Reşat Nuri Güntekin", 2, 2}, {2, "Sinekli Bakkal", "Halide Edib Adıvar", 2, 2},
             {3, "Yaban", "Yakup Kadri Karaosmanoğlu", 2, 3}, {4, "Kozmos", "Carl Sagan", 3, 3},
@@ -80,14 +80,28 @@ class TestStocktake : public QObject {
             {7, "Kuyucaklı Yusuf", "Sabahattin Ali", 2, 3}, {8, "Zaman Kısa Tarihi", "Stephen Hawking", 3, 2},
             {9, "İnce Memed", "Yaşar Kemal", 2, 2}};
         for (const auto &b : books)
-            db->addBook(b.id, QString::fromUtf8(b.title), code(b.id), QString::number(100 + b.id), b.cat, b.shelf, 1,
-                        QString::fromUtf8(b.author));
-        db->addMember(10, "Ali", "Kaya", "100");
-        db->exec({"INSERT INTO ODUNC (UYEID, KITAPID, ALISTAR, GELISTAR, GELDIMI, KULLANICIID) VALUES (10, 5, DATE '2026-06-01', DATE '2026-06-16', 0, 1)",
-                  "INSERT INTO ODUNC (UYEID, KITAPID, ALISTAR, GELISTAR, GELDIMI, KULLANICIID) VALUES (10, 9, DATE '2026-06-01', DATE '2026-06-16', 0, 1)",
-                  "INSERT INTO ODUNC (UYEID, KITAPID, ALISTAR, GELISTAR, GELDIMI, KULLANICIID) VALUES (10, 8, DATE '2026-01-01', DATE '2026-01-16', 1, 1)",
-                  "INSERT INTO KAYIP (UYEID, KITAPID, TARIH) VALUES (10, 6, DATE '2026-03-01')"});
+            sql << QStringLiteral("INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, BARKODNO, DEMIRBASNO, KATEGORIID, DOLAPID, PARAID) "
+                                  "VALUES (%1, '%2', '%3', '%4', '%5', %6, %7, 1)")
+                       .arg(b.id)
+                       .arg(QString::fromUtf8(b.title), QString::fromUtf8(b.author), code(b.id), QString::number(100 + b.id))
+                       .arg(b.cat)
+                       .arg(b.shelf);
+        sql << "INSERT INTO UYELER (UYEID, AD, SOYAD, OGRENCINO, SINIFID, UNVAN_ID) VALUES (10, 'Ali', 'Kaya', '100', 1, 1)"
+            << "INSERT INTO ODUNC (UYEID, KITAPID, ALISTAR, GELISTAR, GELDIMI, KULLANICIID) VALUES (10, 5, DATE '2026-06-01', DATE '2026-06-16', 0, 1)"
+            << "INSERT INTO ODUNC (UYEID, KITAPID, ALISTAR, GELISTAR, GELDIMI, KULLANICIID) VALUES (10, 9, DATE '2026-06-01', DATE '2026-06-16', 0, 1)"
+            << "INSERT INTO ODUNC (UYEID, KITAPID, ALISTAR, GELISTAR, GELDIMI, KULLANICIID) VALUES (10, 8, DATE '2026-01-01', DATE '2026-01-16', 1, 1)"
+            << "INSERT INTO KAYIP (UYEID, KITAPID, TARIH) VALUES (10, 6, DATE '2026-03-01')";
+        inOneCommit(sql);
         settle();
+    }
+    // Set-up statements committed together (one wait for the disk, not twenty).
+    void inOneCommit(const QStringList &sql)
+    {
+        for (const QString &text : sql) {
+            data::Command c(DM->IBTransaction, QStringLiteral("fixture"), text);
+            c.execute();
+        }
+        DM->commitRetaining();
     }
     QString code(int id) { return QStringLiteral("86900%1").arg(id, 8, 10, QChar('0')); }
 
@@ -115,7 +129,7 @@ private slots:
         StocktakeWindow::setSoundOn(false);
         circulation::setToday(kDay);
         currentSession().userId = QStringLiteral("2");
-        db->exec({"DELETE FROM SAYIM_OKUMA", "DELETE FROM SAYIM_KAPSAM", "DELETE FROM SAYIM"});
+        inOneCommit({"DELETE FROM SAYIM_OKUMA", "DELETE FROM SAYIM_KAPSAM", "DELETE FROM SAYIM"});
         db->reset();
         fixture();
     }
@@ -314,7 +328,7 @@ private slots:
         QCOMPARE(statusColour(w), kBlue);   // counted, but on the wrong shelf
         scan(w, "12345");
         QCOMPARE(statusColour(w), kRed);
-        QCOMPARE(total(w, "eokunan"), 2);
+        QTRY_COMPARE(total(w, "eokunan"), 2);
         QCOMPARE(total(w, "ebeklenen"), 9);
         QCOMPARE(total(w, "ebilinmeyen"), 1);
         QCOMPARE(total(w, "eyanlis"), 1);
@@ -332,7 +346,7 @@ private slots:
         QCOMPARE(total(w, "eokunan"), 2);
         w->selectShelf(3);
         scan(w, code(4));
-        QCOMPARE(total(w, "eokunan"), 3);
+        QTRY_COMPARE(total(w, "eokunan"), 3);
         QCOMPARE(db->count(QString("SELECT COUNT(*) FROM SAYIM_OKUMA WHERE SAYIMID=%1 AND DOLAPID=3").arg(id)), 1);
     }
 

@@ -8,7 +8,14 @@
 #include "report/PreviewWindow.h"
 #include "stocktake/StocktakeCore.h"
 #include "stocktake/StocktakeWindow.h"
+#include "shell/MainWindow.h"
 #include "widgets/MessageBoxes.h"
+#include <QAction>
+#include <QDateEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -309,6 +316,45 @@ private slots:
         QVERIFY(!w->startCount(name, kDay, true, {{}, shelves}));
         QTEST(script.lastText(), "message");
         QCOMPARE(db->count("SELECT COUNT(*) FROM SAYIM") + db->count("SELECT COUNT(*) FROM SAYIM_KAPSAM"), 0);
+    }
+
+    // From the menu (closed to the limited operator), "Yeni Sayım" takes the dialog's
+    // name, date, shelf choice and ticked limits.
+    void openedFromTheMenuAndStartedThroughTheDialog()
+    {
+        MainWindow ana;
+        auto *entry = ana.findChild<QAction *>("KitapSayimi1");
+        QVERIFY(entry && entry->isEnabled());
+        entry->trigger();
+        StocktakeWindow *w = windowRef<StocktakeWindow>();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QString("Kitap Sayımı"));
+        bool filled = false;
+        QTimer::singleShot(0, [&filled] {
+            auto *d = qobject_cast<NewCountDialog *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            control<QLineEdit>(d, "esayimadi")->setText("B dolabı sayımı");
+            control<QDateEdit>(d, "dtarih")->setDate(QDate(2026, 6, 20));
+            auto *shelves = control<QListWidget>(d, "ldolap");
+            const QList<QListWidgetItem *> b = shelves->findItems("B DOLABI", Qt::MatchExactly);
+            if (b.size() == 1)
+                b.first()->setCheckState(Qt::Checked);
+            filled = true;
+            control<QPushButton>(d, "bbaslat")->click();
+        });
+        control<QToolButton>(w, "byeni")->click();
+        QVERIFY(filled);
+        QCOMPARE(w->count().name, QString("B dolabı sayımı"));
+        QCOMPARE(w->count().date, QDate(2026, 6, 20));
+        QVERIFY(w->count().byShelf);
+        QCOMPARE(w->count().limits.shelves, QList<int>{3});
+        QCOMPARE(control<QComboBox>(w, "cbdolap")->count(), 1);   // only the shelf it covers
+        QCOMPARE(total(w, "ebeklenen"), 4);
+        closeIfOpen<StocktakeWindow>();
+        flushDeletes();
+        ana.applyAuthority("99");
+        QVERIFY(!entry->isEnabled());
     }
 
     // The window: scans through the box, the status line, the totals, and the count taken

@@ -412,7 +412,7 @@ Totals totals(fb::Attachment &att, const Count &c)
         const QString notCounted = QStringLiteral("NOT EXISTS (SELECT 1 FROM SAYIM_OKUMA O2 WHERE O2.SAYIMID=:S AND O2.KITAPID=K.KITAP_ID)");
         t.expected = runOne(tr, QStringLiteral("SELECT COUNT(*) FROM KITAP K WHERE ") + where).value(0).toInt();
         t.scanned = runOne(tr, QStringLiteral("SELECT COUNT(*) FROM SAYIM_OKUMA WHERE SAYIMID=:S AND KITAPID IS NOT NULL"), s).value(0).toInt();
-        const int counted = runOne(tr, QStringLiteral("SELECT COUNT(*) FROM SAYIM_OKUMA O JOIN KITAP K ON K.KITAP_ID=O.KITAPID "
+        const int counted = runOne(tr, QStringLiteral("SELECT COUNT(*) FROM SAYIM_OKUMA O JOIN KITAP K ON K.KITAP_ID=O.KITAPID+0 "
                                                       "WHERE O.SAYIMID=:S AND ") + where, s).value(0).toInt();
         const int out = runOne(tr, QStringLiteral("SELECT COUNT(DISTINCT OD.KITAPID) FROM ODUNC OD JOIN KITAP K ON K.KITAP_ID=OD.KITAPID+0 "
                                                   "WHERE OD.GELDIMI=0 AND %1 AND %2").arg(where, notCounted), s).value(0).toInt();
@@ -421,7 +421,7 @@ Totals totals(fb::Attachment &att, const Count &c)
                                         .arg(where, notCounted), s).value(0).toInt();
         t.missing = t.expected - counted - out - lost;
         t.unknown = runOne(tr, QStringLiteral("SELECT COUNT(DISTINCT BARKODNO) FROM SAYIM_OKUMA WHERE SAYIMID=:S AND KITAPID IS NULL"), s).value(0).toInt();
-        t.wrongShelf = runOne(tr, QStringLiteral("SELECT COUNT(*) FROM SAYIM_OKUMA O JOIN KITAP K ON K.KITAP_ID=O.KITAPID "
+        t.wrongShelf = runOne(tr, QStringLiteral("SELECT COUNT(*) FROM SAYIM_OKUMA O JOIN KITAP K ON K.KITAP_ID=O.KITAPID+0 "
                                                  "WHERE O.SAYIMID=:S AND O.DOLAPID IS NOT NULL AND O.DOLAPID IS DISTINCT FROM K.DOLAPID"),
                               s).value(0).toInt();
         return t;
@@ -462,7 +462,7 @@ Sheet list(fb::Attachment &att, const Count &c, List which)
                          QStringLiteral("Yeri (Dolap)"), QStringLiteral("Bulunduğu Dolap")};
         sheet.widths = {16, 40, 24, 14, 16, 16};
         sql = QStringLiteral("SELECT K.BARKODNO, K.KITAPADI, K.YAZAR, K.DEMIRBASNO, D.DOLAPADI, DO.DOLAPADI FROM SAYIM_OKUMA O "
-                             "JOIN KITAP K ON K.KITAP_ID=O.KITAPID LEFT JOIN DOLAP D ON D.DOLAPID=K.DOLAPID "
+                             "JOIN KITAP K ON K.KITAP_ID=O.KITAPID+0 LEFT JOIN DOLAP D ON D.DOLAPID=K.DOLAPID "
                              "LEFT JOIN DOLAP DO ON DO.DOLAPID=O.DOLAPID "
                              "WHERE O.SAYIMID=%1 AND O.DOLAPID IS NOT NULL AND O.DOLAPID IS DISTINCT FROM K.DOLAPID "
                              "ORDER BY DO.DOLAPADI COLLATE PXW_TURK, K.KITAPADI COLLATE PXW_TURK, K.KITAP_ID")

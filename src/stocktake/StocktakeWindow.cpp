@@ -517,6 +517,7 @@ void StocktakeWindow::refreshTotals()
             if (now.closed) {
                 m_count = now;
                 showCount();
+                refreshLists();
                 status(QStringLiteral("Bu sayım başka bir istasyonda kapatıldı."), Tone::Neutral);
             }
         } catch (const std::exception &) {

@@ -464,6 +464,10 @@ private slots:
         DM->QKayip->requery();
         QCOMPARE(column(DM->QKayip, "KITAP_ID").size(), 3);
         QVERIFY(column(DM->QKayip, "KITAP_ID").contains("7"));
+        // a loss row whose member is gone still drops out, as before
+        db->exec("INSERT INTO KAYIP (UYEID, KITAPID, TARIH) VALUES (999, 1, DATE '2026-06-15')");
+        DM->QKayip->requery();
+        QCOMPARE(column(DM->QKayip, "KITAP_ID").size(), 3);
     }
 
     // The list shown prints through its template and goes to a spreadsheet as shown.

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/StocktakeTables.h"
 #include "fb/Statement.h"
+#include "maintenance/BackupCore.h"
 #include "stocktake/StocktakeCore.h"
 #include <QDir>
 #include <QtTest>
@@ -74,6 +75,13 @@ private slots:
                 firstRow(att, QString::fromUtf8(sql));
             att.detach();
         }
+
+        // Its backup still restores (the restore checks for the tables it must hold).
+        const QString fbk = root.filePath("eski.fbk"), restored = root.filePath("geri.fdb");
+        backupcore::backup(QString(), file, fbk, {});
+        backupcore::restore(QString(), fbk, restored, {});
+        QCOMPARE(backupcore::programRows(restored), backupcore::programRows(file));
+        QVERIFY(backupcore::programRows(restored) > 0);
 
         // The program starts on it.
         msg::Script script;

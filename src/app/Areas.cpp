@@ -13,6 +13,7 @@
 #include "shell/WindowRule.h"
 #include "writer/Commands.h"
 #include "stats/Commands.h"
+#include "stocktake/Commands.h"
 
 void installAreas()
 {
@@ -24,6 +25,7 @@ void installAreas()
     addCommandWiring(wireMaintenanceCommands);
     addCommandWiring(wireStatsCommands);
     addCommandWiring(wireExchangeCommands);
+    addCommandWiring(wireStocktakeCommands);
     members::setLoansWindowOpener([] {
         // An open loans window follows the member asked for now: its caption and its rows.
         if (MemberLoansWindow *w = windowRef<MemberLoansWindow>()) {

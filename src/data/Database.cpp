@@ -3,6 +3,7 @@
 #include "fb/Statement.h"
 #include "common/Resources.h"
 #include "fb/Error.h"
+#include "StocktakeTables.h"
 #include "TDM.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -154,9 +155,17 @@ void create(const QString &path, const QString &script)
     }
 }
 
+QStringList requiredTables()
+{
+    QStringList wanted = schemaTables(schemaText());
+    for (const QString &t : stocktables::tables())
+        wanted.removeAll(t);
+    return wanted;
+}
+
 QStringList missingTables(fb::Transaction &tr)
 {
-    const QStringList wanted = schemaTables(schemaText());
+    const QStringList wanted = requiredTables();
     fb::Statement s(tr);
     s.prepare(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
     auto cursor = s.openCursor();

@@ -15,6 +15,9 @@ void create(const QString &path, const QString &script);
 // The tables a script creates, and those of the program's schema that a database lacks.
 QStringList schemaTables(const QString &script);
 QStringList missingTables(fb::Transaction &tr);
+// The tables a database must hold to be opened: the schema's, less those added at start
+// to a database of an earlier version (stocktaking).
+QStringList requiredTables();
 void runScript(fb::Attachment &att, const QString &script);
 // Recomputes the selectivity of every index. A database is delivered empty, so without
 // this the optimizer believes every index is perfectly selective and, for example,

@@ -1,4 +1,5 @@
 #include "TDM.h"
+#include "StocktakeTables.h"
 #include "BookList.h"
 #include "Database.h"
 #include "ListIndexes.h"
@@ -318,6 +319,8 @@ void TDM::Yukle()
         }
         // A database of an earlier version gets the list-order indexes once.
         listindex::setReady(listindex::ensure(IBDB).isEmpty());
+        // … and the stocktaking tables.
+        stocktables::ensure(IBDB);
         data::loanlists::apply(*this);
         IBEvents1.registerEvents(IBDB, kEvents);
         m_wasConnected = true;

@@ -119,7 +119,7 @@ namespace {
 qint64 countRows(fb::Transaction &tr)
 {
     qint64 total = 0;
-    for (const QString &table : database::schemaTables(database::schemaText())) {
+    for (const QString &table : database::requiredTables()) {
         fb::Statement s(tr);
         s.prepare(QStringLiteral("SELECT COUNT(*) FROM ") + table);
         s.execute();

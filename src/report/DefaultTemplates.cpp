@@ -13,7 +13,9 @@ QStringList defaultTemplateNames()
     return {QStringLiteral("fbarkod2052_2.fr3"), QStringLiteral("fbarkod2052.fr3"),
             QStringLiteral("ftumkitap.fr3"), QStringLiteral("frmkimlik.fr3"),
             // overdue notices (per member, per class) and the express desk's loan slip
-            QStringLiteral("ihtar.fr3"), QStringLiteral("sinifihtar.fr3"), QStringLiteral("oduncfis.fr3")};
+            QStringLiteral("ihtar.fr3"), QStringLiteral("sinifihtar.fr3"), QStringLiteral("oduncfis.fr3"),
+            // the stocktaking lists
+            QStringLiteral("fsayim.fr3")};
 }
 
 QStringList installDefaultTemplates(const QString &folder, QString *error)

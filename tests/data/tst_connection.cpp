@@ -459,7 +459,8 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
         const QString path = root.path() + "/Data/DAVRIKDB.FDB";
         QCOMPARE(count(path, "SELECT COUNT(*) FROM KULLANICI"), 3);
-        QCOMPARE(count(path, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"), 17);
+        // the 17 tables and the stocktaking ones
+        QCOMPARE(count(path, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"), 20);
     }
 };
 

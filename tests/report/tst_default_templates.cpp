@@ -176,8 +176,8 @@ private slots:
         QStringList written = installDefaultTemplates(dir, &error);
         written.sort();
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(written, (QStringList{"fbarkod2052.fr3", "fbarkod2052_2.fr3", "ftumkitap.fr3", "ihtar.fr3", "oduncfis.fr3",
-                                       "sinifihtar.fr3"}));
+        QCOMPARE(written, (QStringList{"fbarkod2052.fr3", "fbarkod2052_2.fr3", "fsayim.fr3", "ftumkitap.fr3", "ihtar.fr3",
+                                       "oduncfis.fr3", "sinifihtar.fr3"}));
         QVERIFY(edited.open(QIODevice::ReadOnly));
         QCOMPARE(edited.readAll(), QByteArray("bizim kartımız"));
         edited.close();

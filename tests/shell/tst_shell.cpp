@@ -208,6 +208,8 @@ private slots:
             "  CezaAlanlarnListesi1 \"&Ceza Alanlar Listesi\"",
             "  HasarlayanlarListesi1 \"&Hasarlayanlar Listesi\"",
             "  KaybedenlerListesi1 \"Kayb&edenler Listesi\"",
+            "  -N_sayim",
+            "  KitapSayimi1 \"Kitap &Sayımı\"",
             "mbakim \"&Servis Islemleri\"",
             "  VeritabanYedekleme1 \"Veritabani &Yedekleme\" Ctrl+Y",
             "  -N4",

@@ -26,6 +26,15 @@ Plan plan(Operation op, int classId, const QString &className)
     const QString seedClass = QStringLiteral("insert into SINIF(SINIFID, SINIF) values (1, 'GENEL');");
     const QString seedTitle =
         QStringLiteral("insert into UNVAN(UNVAN_ID, UNVAN, SURE, GUNBASCEZA, MAKSKITAP) values (1, 'GENEL',15,1,3);");
+    // Stocktaking scans point at books by id: once the book numbering starts again they
+    // would name other copies, so the counts go with the books.
+    auto clearCounts = [&] {
+        p.statements << QStringLiteral("DELETE FROM SAYIM_OKUMA;") << QStringLiteral("DELETE FROM SAYIM_KAPSAM;")
+                     << QStringLiteral("DELETE FROM SAYIM;");
+        reset("GEN_SAYIM_OKUMA_ID");
+        reset("GEN_SAYIM_KAPSAM_ID");
+        reset("GEN_SAYIM_ID");
+    };
     switch (op) {
     case Operation::OneClass:
         p.statements << QStringLiteral("DELETE FROM UYELER WHERE SINIFID=%1").arg(classId);
@@ -39,6 +48,7 @@ Plan plan(Operation op, int classId, const QString &className)
         reset("GEN_KITAPID");
         reset("GEN_HASARLAYAN_ID");
         reset("GEN_ODUNC_ID");
+        clearCounts();
         break;
     case Operation::AllMembers:
         p.statements << QStringLiteral("DELETE FROM UYELER;") << QStringLiteral("DELETE FROM SINIF;")
@@ -71,6 +81,7 @@ Plan plan(Operation op, int classId, const QString &className)
         reset("GEN_UNVAN_ID", 1);
         reset("GEN_UYELER_ID");
         reset("GEN_TEMPB_ID");
+        clearCounts();
         break;
     }
     return p;

@@ -247,6 +247,8 @@ private slots:
                 QStringLiteral("INSERT INTO KAYIP (UYEID, KITAPID, TARIH) VALUES (%1, %2, %3)").arg(member).arg(i == 7 ? 99 : 1 + i % 8).arg(date),
             });
         }
+        // A loss found by a stocktaking count has no member.
+        db->exec(QStringList{QStringLiteral("INSERT INTO KAYIP (UYEID, KITAPID, TARIH) VALUES (NULL, 3, %1)").arg(day(-1))});
     }
     void cleanupTestCase() { delete db; }
 
@@ -310,7 +312,7 @@ private slots:
         QTest::newRow("open loans") << "open loans" << 0 << "PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR)";
         QTest::newRow("fines") << "fines" << 0 << "PLAN JOIN (C ORDER IX_CEZA_D_TARIH";
         QTest::newRow("damage") << "damage" << 0 << "PLAN JOIN (H ORDER IX_HASARLAYAN_D_TARIH";
-        QTest::newRow("losses") << "losses" << 0 << "PLAN JOIN (KA ORDER IX_KAYIP_D_TARIH";
+        QTest::newRow("losses") << "losses" << 0 << "PLAN JOIN (JOIN (KA ORDER IX_KAYIP_D_TARIH";
         QTest::newRow("by copy: title anywhere") << "by copy" << 1 << "PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR)";
         QTest::newRow("by member: name anywhere") << "by member" << 2 << "PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR)";
         QTest::newRow("finder walking: title") << "finder walking" << 1 << "PLAN JOIN (K ORDER IX_KITAP_KITAPADI INDEX (IX_KITAP_UKITAPADI), P INDEX (PK_PARA)";

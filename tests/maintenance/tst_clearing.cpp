@@ -110,6 +110,13 @@ class TestClearing : public QObject {
         }
     }
 
+    // A stocktaking count with one scan.
+    void addCount()
+    {
+        db->exec({"INSERT INTO SAYIM (SAYIMID, SAYIMADI, DURUM) VALUES (1, 'YIL SONU', 0)",
+                  "INSERT INTO SAYIM_OKUMA (SAYIMID, BARKODNO, KITAPID) VALUES (1, '8690000000011', 1)"});
+    }
+
 private slots:
     void initTestCase()
     {
@@ -226,13 +233,14 @@ private slots:
 
     void books()
     {
+        addCount();
         auto *w = openOn(3);
         msg::Script script;
         script.answer(true);
         script.answer(false);
         QVERIFY(w->btnKitapClick());
-        QVERIFY(script.shown().at(1).text.contains("6 kayıt silinecek"));
-        for (const char *t : {"KITAP", "ODUNC", "HASARLAYAN", "KAYIP"})
+        QVERIFY(script.shown().at(1).text.contains("8 kayıt silinecek"));
+        for (const char *t : {"KITAP", "ODUNC", "HASARLAYAN", "KAYIP", "SAYIM", "SAYIM_OKUMA"})
             QCOMPARE(scalarElsewhere(DM->DatabaseFullName, QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 0);
         QCOMPARE(db->count("SELECT COUNT(*) FROM UYELER"), 3);
         QCOMPARE(db->count("SELECT COUNT(*) FROM CEZA"), 1);
@@ -261,6 +269,7 @@ private slots:
     void wholeDatabase()
     {
         db->exec("INSERT INTO TEMPM (MEMBERID, UYEID, AD, SINIFID, UNVAN_ID) VALUES (1, 1, 'KART', 1, 1)");
+        addCount();
         auto *w = openOn(2);
         msg::Script script;
         script.answer(true);
@@ -272,7 +281,8 @@ private slots:
         QCOMPARE(db->scalar("SELECT PAROLA FROM KULLANICI").toString(), PasswordDigest("davrik"));
         for (const char *t : {"SINIF", "DOLAP", "UNVAN"})
             QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)), 1);
-        for (const char *t : {"ARSIV", "AYARLAR", "CEZA", "HASARLAYAN", "IZLER", "KAYIP", "KITAP", "ODUNC", "UYELER", "TEMPB"})
+        for (const char *t : {"ARSIV", "AYARLAR", "CEZA", "HASARLAYAN", "IZLER", "KAYIP", "KITAP", "ODUNC", "UYELER", "TEMPB",
+                              "SAYIM", "SAYIM_OKUMA"})
             QCOMPARE(db->count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)), 0);
         QCOMPARE(db->count("SELECT COUNT(*) FROM KATEGORI"), 2);
         QCOMPARE(db->count("SELECT COUNT(*) FROM PARA"), 1);

@@ -23,6 +23,7 @@
 #include "report/DefaultTemplates.h"
 #include "shell/LoginDialog.h"
 #include "shell/MainWindow.h"
+#include "stocktake/StocktakeWindow.h"
 #include "widgets/Application.h"
 #include <QAbstractButton>
 #include <QAction>
@@ -397,6 +398,21 @@ int main(int argc, char **argv)
         g_subject = visible(QStringLiteral("TFBGraf"));
     });
     shot(ana, QStringLiteral("istatistikler"), "Istatistik");
+    // A count by shelf: some copies of the fullest shelf scanned, and a barcode no copy carries.
+    shot(ana, QStringLiteral("sayim"), "KitapSayimi1", [](QWidget *) {
+        auto *w = qobject_cast<StocktakeWindow *>(visible(QStringLiteral("TFSayim")));
+        if (!w || !w->startCount(QStringLiteral("2026 Yıl Sonu Sayımı"), QDate::currentDate(), true, {}))
+            return;
+        const QString shelf = firstValue(
+            "SELECT FIRST 1 DOLAPID FROM KITAP WHERE DOLAPID IS NOT NULL GROUP BY DOLAPID ORDER BY COUNT(*) DESC");
+        w->selectShelf(shelf.toInt());
+        for (int i = 0; i < 6; ++i)
+            w->scan(firstValue(QStringLiteral("SELECT FIRST 1 SKIP %1 BARKODNO FROM KITAP WHERE DOLAPID = %2 ORDER BY KITAP_ID")
+                                   .arg(i * 3).arg(shelf)));
+        w->scan(QStringLiteral("8690000999990"));
+        w->refreshLists();
+        g_subject = w;
+    });
     // A real backup, so the history shows it; its closing message is answered.
     shot(ana, QStringLiteral("yedekleme"), "VeritabanYedekleme1", [](QWidget *) {
         QTimer answer;

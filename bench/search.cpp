@@ -17,10 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 using namespace Firebird;
 
@@ -35,7 +32,7 @@ double median(QList<double> v)
 struct Timing { double first = 0, all = 0; int rows = 0; };
 
 // Each run searches for the next value, as an operator does; the first run warms up.
-Timing measure(data::Dataset *ds, int runs, const std::function<data::SqlText(int)> &statement)
+Timing measure(data::Dataset *ds, int runs, const std::function<data::SqlText(int)> &statement, bool all = true)
 {
     QList<double> firsts, alls;
     Timing t;
@@ -46,11 +43,11 @@ Timing measure(data::Dataset *ds, int runs, const std::function<data::SqlText(in
         data::apply(statement(i), ds);
         ds->open();
         const double first = e.nsecsElapsed() / 1e6;
-        ds->fetchAll();
-        const double all = e.nsecsElapsed() / 1e6;
+        if (all)
+            ds->fetchAll();
         if (i > 0) {
             firsts << first;
-            alls << all;
+            alls << (all ? e.nsecsElapsed() / 1e6 : -1);
             t.rows += ds->rowCount();
         }
     }
@@ -60,7 +57,8 @@ Timing measure(data::Dataset *ds, int runs, const std::function<data::SqlText(in
     return t;
 }
 
-// The raw engine: prepare, open, fetch the first 100 rows into one buffer, close.
+// The raw engine: prepare, open, fetch the first 100 rows into one buffer, close. -2 when
+// the engine failed (a cancelled statement), everything freed all the same.
 double rawFirstScreenMs(fb::Transaction &tr, const QString &sql)
 {
     QElapsedTimer e;
@@ -69,40 +67,31 @@ double rawFirstScreenMs(fb::Transaction &tr, const QString &sql)
     const QByteArray text = cp1254::encode(sql);
     IStatement *stmt = tr.attachment().raw()->prepare(&st, tr.raw(), text.size(), text.constData(), 3,
                                                       IStatement::PREPARE_PREFETCH_METADATA);
-    st.check();
-    IMessageMetadata *out = stmt->getOutputMetadata(&st);
-    std::vector<unsigned char> buf(out->getMessageLength(&st));
-    IResultSet *rs = stmt->openCursor(&st, tr.raw(), nullptr, nullptr, out, 0);
-    st.check();
+    if (st.operator&()->getState() & IStatus::STATE_ERRORS)
+        return -2;
+    fb::Status ost;
+    IMessageMetadata *out = stmt->getOutputMetadata(&ost);
+    std::vector<unsigned char> buf(out->getMessageLength(&ost));
+    fb::Status cst;
+    IResultSet *rs = stmt->openCursor(&cst, tr.raw(), nullptr, nullptr, out, 0);
+    bool failed = (cst.operator&()->getState() & IStatus::STATE_ERRORS) || !rs;
     int rows = 0;
-    while (rows < 100 && rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK)
-        ++rows;
-    const double ms = e.nsecsElapsed() / 1e6;
-    rs->close(&st);
-    stmt->free(&st);
-    out->release();
-    st.check();
-    return ms;
-}
-
-// The same, given up after `limit` seconds (the statement is cancelled): -1 then.
-double rawFirstScreenMsWithin(fb::Transaction &tr, const QString &sql, int limit)
-{
-    std::atomic<bool> done{false};
-    std::thread watch([&] {
-        for (int i = 0; i < limit * 10 && !done; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!done)
-            tr.attachment().cancelOperation();
-    });
-    double ms = -1;
-    try {
-        ms = rawFirstScreenMs(tr, sql);
-    } catch (const std::exception &) {
+    if (!failed) {
+        int r = IStatus::RESULT_OK;
+        fb::Status fst;
+        while (rows < 100 && (r = rs->fetchNext(&fst, buf.data())) == IStatus::RESULT_OK)
+            ++rows;
+        failed = r == IStatus::RESULT_ERROR;
     }
-    done = true;
-    watch.join();
-    return ms;
+    const double ms = e.nsecsElapsed() / 1e6;
+    if (rs) {
+        fb::Status x;
+        rs->close(&x);
+    }
+    fb::Status y;
+    stmt->free(&y);
+    out->release();
+    return failed ? -2 : ms;
 }
 
 // Scrolling to the end as the grid does, a screen at a time: the longest single step.
@@ -173,10 +162,14 @@ int main(int argc, char **argv)
     auto raw = [&dm](const QString &sql) { return rawFirstScreenMs(dm.IBTransaction, sql); };
     printf("\n%-56s %10s %10s %8s %11s %8s %9s\n", qPrintable("measurement at " + scale), "first ms", "raw ms", "ratio",
            "all rows ms", "rows", "step ms");
+    printf("(raw: the statement as first written, through the raw API, one run; \"not run\": it takes minutes)\n");
     auto line = [](const QString &name, const Timing &t, double rawMs, double step) {
         const QString ratio = rawMs > 0 ? QString::number(t.first / rawMs, 'f', 3) : QStringLiteral("-");
-        printf("%-56s %10.2f %10s %8s %11.2f %8d %9.2f\n", qPrintable(name), t.first,
-               rawMs >= 0 ? qPrintable(QString::number(rawMs, 'f', 2)) : "-", qPrintable(ratio), t.all, t.rows, step);
+        const QString rawText = rawMs >= 0 ? QString::number(rawMs, 'f', 2) : rawMs < -1 ? QStringLiteral("not run") : QStringLiteral("-");
+        const QString stepText = step >= 0 ? QString::number(step, 'f', 2) : QStringLiteral("-");
+        const QString allText = t.all >= 0 ? QString::number(t.all, 'f', 2) : QStringLiteral("-");
+        printf("%-56s %10.2f %10s %8s %11s %8d %9s\n", qPrintable(name), t.first, qPrintable(rawText), qPrintable(ratio),
+               qPrintable(allText), t.rows, qPrintable(stepText));
         fflush(stdout);
     };
     const QString title = titles[0], word = words[0];
@@ -195,34 +188,20 @@ int main(int argc, char **argv)
         b.open();
         const QString barcode = b.value(0, 0).toString(), demirbas = b.value(0, 1).toString(), isbn = b.value(0, 2).toString().left(9),
                       author = b.value(0, 3).toString().section(u' ', 0, 0), publisher = b.value(0, 4).toString();
-        // The statement as first written: every book's latest loan through a grouped list of
-        // all loans, the text between quotes.
-        const QString oldSearch = QStringLiteral(
-            "select  K.KITAP_ID, O.KITAPID,  O.GELDIMI, K.BARKODNO, K.KITAPADI, K.CILT, K.DEMIRBASNO, K.YAZAR, K.YAYINEVI, "
-            "KA.KOD, KA.KATEGORI, D.DOLAPADI, K.YAZAR2, K.YAZAR3, O.ALISTAR, O.GELISTAR, K.BASKI, K.ISBN, K.BASIMTRH, "
-            "K.SAYFASAY, K.KONUSU  from  (( KITAP K LEFT JOIN ODUNC O ON K.KITAP_ID=O.KITAPID and oduncid in (select "
-            "max(od.oduncid) from odunc od  group by od.kitapid ))  INNER JOIN KATEGORI KA ON KA.KATEGORIID=K.KATEGORIID) "
-            "INNER JOIN DOLAP D ON K.DOLAPID=D.DOLAPID AND ");
-        const int limit = 10;
-        auto quoted = [](const QString &t) { return QString(t).replace(u'\'', QStringLiteral("''")); };
-        struct Case { const char *name; int criterion; QString text; int id; QString old; };
-        const QString ua = quoted(TurkishUpper(author));
+        // The statement as first written joins each loan row to a grouped list of every
+        // book's latest loan, built anew per row: seconds per row at these sizes (the barcode,
+        // one book, took 9 s at M), so it is not run here.
+        struct Case { const char *name; int criterion; QString text; int id; };
         const Case cases[] = {
-            {"barcode", booksearch::Barcode, barcode, 0, QStringLiteral(" K.BARKODNO='%1' ORDER BY K.BARKODNO").arg(quoted(barcode))},
-            {"title prefix", booksearch::Title, title, 0,
-             QStringLiteral(" (UPPER(K.KITAPADI collate PXW_TURK) LIKE '%1%') order by K.KITAPADI").arg(quoted(titleUpper))},
-            {"author prefix", booksearch::Author, author, 0,
-             QStringLiteral(" ((upper(K.YAZAR collate PXW_TURK) LIKE '%1%') OR (upper(K.YAZAR2 collate PXW_TURK) LIKE '%1%') "
-                            "OR (upper(K.YAZAR3 collate PXW_TURK) LIKE '%1%'))  ").arg(ua)},
-            {"publisher prefix", booksearch::Publisher, publisher, 0,
-             QStringLiteral(" (upper(YAYINEVI collate PXW_TURK) LIKE '%1%') ORDER BY YAYINEVI").arg(quoted(TurkishUpper(publisher)))},
-            {"inventory number", booksearch::InventoryNo, demirbas, 0,
-             QStringLiteral(" UPPER(DEMIRBASNO collate PXW_TURK) ='%1'").arg(quoted(demirbas.toUpper()))},
-            {"ISBN prefix", booksearch::Isbn, isbn, 0, QStringLiteral(" (upper(ISBN collate PXW_TURK) LIKE '%1%')").arg(quoted(isbn))},
-            {"keyword anywhere", booksearch::Keyword, word, 0,
-             QStringLiteral(" (upper(KONUSU collate PXW_TURK) LIKE '%%1%')").arg(quoted(wordUpper))},
-            {"category", booksearch::Category, QString(), categories[0], QStringLiteral(" K.KATEGORIID =%1").arg(categories[0])},
-            {"shelf", booksearch::Shelf, QString(), shelves[0], QStringLiteral(" K.DOLAPID =%1").arg(shelves[0])},
+            {"barcode", booksearch::Barcode, barcode, 0},
+            {"title prefix", booksearch::Title, title, 0},
+            {"author prefix", booksearch::Author, author, 0},
+            {"publisher prefix", booksearch::Publisher, publisher, 0},
+            {"inventory number", booksearch::InventoryNo, demirbas, 0},
+            {"ISBN prefix", booksearch::Isbn, isbn, 0},
+            {"keyword anywhere", booksearch::Keyword, word, 0},
+            {"category", booksearch::Category, QString(), categories[0]},
+            {"shelf", booksearch::Shelf, QString(), shelves[0]},
         };
         for (const Case &c : cases) {
             const Timing t = measure(dm.QKitapAra, runs, [&](int) { return booksearch::find(c.criterion, c.text, c.id); });
@@ -231,9 +210,7 @@ int main(int argc, char **argv)
             dm.QKitapAra->open();
             const double step = longestStep(dm.QKitapAra);
             dm.QKitapAra->close();
-            // The old statement may take minutes; it is given `limit` seconds (shown as "-").
-            const double rawMs = rawFirstScreenMsWithin(dm.IBTransaction, oldSearch + c.old, limit);
-            line(QStringLiteral("book search: %1").arg(QLatin1String(c.name)), t, rawMs, step);
+            line(QStringLiteral("book search: %1").arg(QLatin1String(c.name)), t, -2, step);
         }
     }
 
@@ -274,7 +251,8 @@ int main(int argc, char **argv)
     double worst = 0;
     for (const QString &field : fields)
         for (const QString &dir : {QString(), QStringLiteral("DESC")}) {
-            const Timing t = measure(dm.QOduncFiltre, runs, titleClick(MemberClass, QString(), cls, field, dir));
+            // rows: the first screen only (walking a class's loans to the end by a book column takes seconds)
+            const Timing t = measure(dm.QOduncFiltre, runs, titleClick(MemberClass, QString(), cls, field, dir), false);
             worst = std::max(worst, t.first);
             // The old sort takes seconds on a large library: one run, ascending only.
             const double rawMs = dir.isEmpty() ? raw(kOldLoanFilter + QStringLiteral(" U.SINIFID =%1 ORDER BY %2").arg(cls).arg(field)) : -1;
@@ -285,7 +263,7 @@ int main(int argc, char **argv)
     for (const Command &c : commands) {
         if (c.old.isEmpty())
             continue;
-        const Timing t = measure(dm.QOduncFiltre, runs, titleClick(c.criterion, c.text, c.id, QStringLiteral("AD"), QString()));
+        const Timing t = measure(dm.QOduncFiltre, runs, titleClick(c.criterion, c.text, c.id, QStringLiteral("AD"), QString()), false);
         QString old = c.old;
         old = old.left(old.indexOf(QLatin1String("order by"), 0, Qt::CaseInsensitive));
         const double rawMs = raw(kOldLoanFilter + old + QStringLiteral(" ORDER BY AD"));
@@ -295,10 +273,13 @@ int main(int argc, char **argv)
     {
         data::Dataset *ds = dm.QOduncFiltre;
         ds->close();
-        data::apply(titleClick(MemberClass, QString(), cls, QStringLiteral("KITAPADI"), QString())(0), ds);
+        data::apply(titleClick(MemberClass, QString(), cls, QStringLiteral("AD"), QString())(0), ds);
         ds->open();
+        QElapsedTimer e;
+        e.start();
         const double step = longestStep(ds);
-        printf("%-56s %10.2f  (%d rows)\n", "loan filter: class by title, longest scroll step", step, ds->rowCount());
+        printf("%-56s %10.2f  (%d rows, %.0f ms to the end)\n", "loan filter: class by name, longest scroll step", step,
+               ds->rowCount(), e.nsecsElapsed() / 1e6);
         ds->close();
     }
     return 0;

@@ -177,6 +177,9 @@ const std::vector<Index> &all()
             v.push_back({indexName(s, false), QLatin1String(s.table), QLatin1String(s.field), false});
             v.push_back({indexName(s, true), QLatin1String(s.table), QLatin1String(s.field), true});
         }
+        // The inventory number's search in any case; without it every book is read.
+        v.push_back({QStringLiteral("IX_KITAP_UDEMIRBASNO"), QStringLiteral("KITAP"),
+                     QStringLiteral("COMPUTED BY (UPPER(DEMIRBASNO COLLATE PXW_TURK))"), false});
         return v;
     }();
     return list;
@@ -184,6 +187,8 @@ const std::vector<Index> &all()
 
 QString ddl(const Index &ix)
 {
+    if (ix.column.startsWith(QLatin1String("COMPUTED BY")))
+        return QStringLiteral("CREATE INDEX %1 ON %2 %3").arg(ix.name, ix.table, ix.column);
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
         .arg(ix.descending ? QStringLiteral("DESCENDING ") : QString(), ix.name, ix.table, ix.column);
 }

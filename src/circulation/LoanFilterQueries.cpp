@@ -81,6 +81,11 @@ data::SqlText search(int criterion, const QString &text, int id)
         s.sql += QStringLiteral(" ORDER BY K.KITAPADI");
     else if (criterion == Publisher)
         s.sql += QStringLiteral(" ORDER BY K.YAYINEVI");
+    else if (criterion == Keyword || criterion == MemberName || criterion == MemberSurname)
+        // No index finds text anywhere in a word: start from the open loans (the recent
+        // rows, few and close together) rather than from every book or member.
+        s.sql += QStringLiteral(" PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR), K INDEX (PK_KITAP), U INDEX (PK_UYELER), "
+                                "S INDEX (PK_SINIF), KA INDEX (PK_KATEGORI), UN INDEX (PK_UNVAN))");
     bind(s, criterion, text, id, false);
     return s;
 }

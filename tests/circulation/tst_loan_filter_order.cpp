@@ -202,6 +202,34 @@ private slots:
         QCOMPARE(newRows, oldRows);
     }
 
+    // A search for text anywhere in a word starts from the open loans, not from every
+    // book or member; the rows are those of the optimiser's own plan.
+    void anywhereSearchStartsFromOpenLoans_data()
+    {
+        QTest::addColumn<int>("criterion");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("keyword") << int(Keyword) << "aş";
+        QTest::newRow("member name") << int(MemberName) << "ı";
+        QTest::newRow("member surname") << int(MemberSurname) << "i";
+    }
+    void anywhereSearchStartsFromOpenLoans()
+    {
+        QFETCH(int, criterion);
+        QFETCH(QString, text);
+        const data::SqlText s = search(criterion, text);
+        QVERIFY2(plan(s.sql).startsWith(QLatin1String("PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR)")), qPrintable(plan(s.sql)));
+        const QString free = s.sql.left(s.sql.indexOf(QLatin1String(" PLAN ")));
+        QStringList now, old;
+        for (const QVariantList &r : run(s.sql, s).rows)
+            now << rowText(r);
+        for (const QVariantList &r : run(free, s).rows)
+            old << rowText(r);
+        QVERIFY(!old.isEmpty());
+        now.sort();
+        old.sort();
+        QCOMPARE(now, old);
+    }
+
     // The window walks only when the criterion finds many loans: a few are sorted at once,
     // and a walk would pass the whole loan table to gather them. Either way the rows and the
     // shared sort memory are those of the plain title click.

@@ -239,7 +239,7 @@ int main(int argc, char **argv)
     auto titleClick = [&](int criterion, const QString &text, int id, const QString &field, const QString &direction) {
         return [=, &dm](int) {
             const data::SqlText base = titleBase(criterion, text, id);
-            const bool walk = findsMany(base, dm.IBTransaction);
+            const bool walk = findsMany(base, criterion, dm.IBTransaction);
             data::SqlText s = base;
             s.sql = titleSorted(base.sql, criterion, field, direction, walk);
             return s;

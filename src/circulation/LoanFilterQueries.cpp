@@ -174,18 +174,27 @@ QString titleSorted(const QString &base, int criterion, const QString &field, co
     return sql + QStringLiteral(" PLAN JOIN (") + plan.join(QStringLiteral(", ")) + u')' + order;
 }
 
-bool findsMany(const data::SqlText &base, fb::Transaction &tr)
+int manyLoans(int criterion)
 {
+    switch (criterion) {
+    case Barcode: case Title: case Author: case Publisher: case InventoryNo: case Isbn: return kManyLoansTyped;
+    default: return kManyLoans;
+    }
+}
+
+bool findsMany(const data::SqlText &base, int criterion, fb::Transaction &tr)
+{
+    const int many = manyLoans(criterion);
     const qsizetype from = base.sql.indexOf(QLatin1String(" FROM "));
     if (from < 0)
         return false;
     data::Command count(tr, QStringLiteral("QOduncFiltreSay"),
-                        QStringLiteral("SELECT COUNT(*) AS N FROM (SELECT FIRST %1 1 AS X").arg(kManyLoans) + base.sql.mid(from)
+                        QStringLiteral("SELECT COUNT(*) AS N FROM (SELECT FIRST %1 1 AS X").arg(many) + base.sql.mid(from)
                             + u')');
     for (const auto &[name, value] : base.params)
         count.setParam(name, value);
     count.execute();
-    return count.field(QStringLiteral("N")).toInt() >= kManyLoans;
+    return count.field(QStringLiteral("N")).toInt() >= many;
 }
 
 data::SqlText titleBase(int criterion, const QString &text, int id)

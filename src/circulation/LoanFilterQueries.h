@@ -33,10 +33,13 @@ data::SqlText titleBase(int criterion, const QString &text, int id = 0);
 // what the criterion finds. An unknown field, or indexes not yet made, give the plain sort.
 QString titleSorted(const QString &base, int criterion, const QString &field, const QString &direction, bool walk);
 
-// Whether walking pays: the criterion finds at least kManyLoans loans (counted that far
-// and no further). Few loans are found by the criterion's own index and sorted at once; a
-// walk would have to pass most of the loan table to gather them.
+// Whether walking pays: the criterion finds at least manyLoans(criterion) loans (counted
+// that far and no further). Few loans are found by the criterion's own index and sorted at
+// once; a walk would have to pass most of the loan table to gather them. A typed number or
+// beginning usually finds a few books' loans, so it needs more before a walk pays.
 constexpr int kManyLoans = 3000;
-bool findsMany(const data::SqlText &base, fb::Transaction &tr);
+constexpr int kManyLoansTyped = 20000;
+int manyLoans(int criterion);
+bool findsMany(const data::SqlText &base, int criterion, fb::Transaction &tr);
 
 }

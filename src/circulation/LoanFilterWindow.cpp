@@ -286,7 +286,7 @@ void LoanFilterWindow::sortByTitle(const QString &field)
     const data::SqlText base = titleBase(item, m_searchText->text(), id);
     WaitCursor wait;
     data::apply(base, DM->QOduncFiltre);
-    const bool walk = findsMany(base, DM->IBTransaction);
+    const bool walk = findsMany(base, item, DM->IBTransaction);
     titleClickSort(m_grid, DM->QOduncFiltre,
                    [&](const QString &f, const QString &direction) { return titleSorted(base.sql, item, f, direction, walk); },
                    field, sortMemory2());

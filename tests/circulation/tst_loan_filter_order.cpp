@@ -246,7 +246,7 @@ private slots:
         QVERIFY(DM->QOduncFiltre->sql().endsWith(QLatin1String(" ORDER BY AD ASC")));
         const int few = DM->QOduncFiltre->rowCount();
         QVERIFY(few > 0);
-        QVERIFY(!findsMany(titleBase(MemberClass, {}, 2), DM->IBTransaction));
+        QVERIFY(!findsMany(titleBase(MemberClass, {}, 2), MemberClass, DM->IBTransaction));
 
         // Enough loans for the class that sorting them all would hold the first screen.
         db->exec(QStringLiteral("INSERT INTO ODUNC (ODUNCID, UYEID, KITAPID, ALISTAR, GELISTAR, GELDIMI, KULLANICIID) "
@@ -254,7 +254,9 @@ private slots:
                                 "SELECT FIRST %1 5000 + A.N * 100 + B.N, 301, 101, DATE '2024-05-01', DATE '2024-05-16', 1, 1 "
                                 "FROM D A CROSS JOIN D B")
                      .arg(kManyLoans));
-        QVERIFY(findsMany(titleBase(MemberClass, {}, 2), DM->IBTransaction));
+        QVERIFY(findsMany(titleBase(MemberClass, {}, 2), MemberClass, DM->IBTransaction));
+        // as many loans of one typed title are still sorted: a typed beginning needs more
+        QVERIFY(!findsMany(titleBase(Title, QStringLiteral("ces")), Title, DM->IBTransaction));
         w->sortByTitle(QStringLiteral("KITAPADI"));
         QCOMPARE(sortMemory2().field, QString("KITAPADI"));
         QVERIFY2(DM->QOduncFiltre->sql().contains(QLatin1String("K ORDER IX_KITAP_KITAPADI")), qPrintable(DM->QOduncFiltre->sql()));

@@ -186,7 +186,7 @@ bool findsMany(const data::SqlText &base, int criterion, fb::Transaction &tr)
 {
     const int many = manyLoans(criterion);
     const qsizetype from = base.sql.indexOf(QLatin1String(" FROM "));
-    if (from < 0)
+    if (from < 0 || !listindex::ready())   // nothing to walk
         return false;
     data::Command count(tr, QStringLiteral("QOduncFiltreSay"),
                         QStringLiteral("SELECT COUNT(*) AS N FROM (SELECT FIRST %1 1 AS X").arg(many) + base.sql.mid(from)

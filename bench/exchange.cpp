@@ -2,6 +2,7 @@
 // books and 3 000 members (read, check, one-transaction send) and exporting the whole
 // catalogue (time and the memory it takes). Prints figures; asserts nothing.
 #include "common/Messages.h"
+#include "data/ListIndexes.h"
 #include "data/TDM.h"
 #include "exchange/Export.h"
 #include "exchange/Import.h"
@@ -118,8 +119,43 @@ int main(int argc, char **argv)
     writeList(books, 10000, true);
     writeList(members, 3000, false);
 
+    // What the list-order indexes cost a bulk load: the same imports on a second copy that
+    // lacks them, before the first (so neither copy finds the other's rows in the cache).
+    {
+        const QString bare = tmp.filePath(QStringLiteral("YALIN.FDB"));
+        QFile::copy(copy, bare);
+        QFile::setPermissions(bare, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        fb::Attachment plain;
+        plain.attach(bare, TDM::params());
+        listindex::ensure(plain);
+        const QStringList present = [&] {
+            QStringList out;
+            const QStringList missing = listindex::missing(plain);
+            for (const listindex::Index &ix : listindex::all())
+                if (!missing.contains(ix.name))
+                    out << ix.name;
+            return out;
+        }();
+        for (const QString &name : present) {
+            fb::Transaction tr(plain);
+            tr.start();
+            fb::Statement st(tr);
+            st.prepare(QStringLiteral("DROP INDEX ") + name, false);
+            st.execute();
+            tr.commit();
+        }
+        std::printf("without the %lld list-order indexes:\n", qlonglong(present.size()));
+        timeImport(plain, books, ListKind::Books, "import 10 000 books");
+        timeImport(plain, members, ListKind::Members, "import 3 000 members");
+        plain.detach();
+        QFile::remove(bare);
+    }
+
     fb::Attachment db;
     db.attach(copy, TDM::params());
+    const QStringList failed = listindex::ensure(db);
+    std::printf("with the %lld list-order indexes%s:\n", qlonglong(listindex::all().size()),
+                failed.isEmpty() ? "" : qPrintable(QStringLiteral(" (%1 missing)").arg(failed.size())));
     timeImport(db, books, ListKind::Books, "import 10 000 books");
     timeImport(db, members, ListKind::Members, "import 3 000 members");
 

@@ -3,9 +3,14 @@
 // shows and every row fetched, medians over several runs. Asserts nothing.
 #include "catalogue/BookSearchQueries.h"
 #include "circulation/LoanFilterQueries.h"
+#include "common/Cp1254.h"
 #include "common/Messages.h"
 #include "common/Session.h"
+#include "common/Text.h"
 #include "data/TDM.h"
+#include "fb/Client.h"
+#include "fb/Error.h"
+#include <ibase.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +18,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+
+using namespace Firebird;
 
 namespace {
 
@@ -25,7 +32,7 @@ double median(QList<double> v)
 struct Timing { double first = 0, all = 0; int rows = 0; };
 
 // Each run searches for the next value, as an operator does; the first run warms up.
-Timing measure(data::Dataset *ds, int runs, const std::function<data::SqlText(int)> &statement)
+Timing measure(data::Dataset *ds, int runs, const std::function<data::SqlText(int)> &statement, bool all = true)
 {
     QList<double> firsts, alls;
     Timing t;
@@ -36,11 +43,11 @@ Timing measure(data::Dataset *ds, int runs, const std::function<data::SqlText(in
         data::apply(statement(i), ds);
         ds->open();
         const double first = e.nsecsElapsed() / 1e6;
-        ds->fetchAll();
-        const double all = e.nsecsElapsed() / 1e6;
+        if (all)
+            ds->fetchAll();
         if (i > 0) {
             firsts << first;
-            alls << all;
+            alls << (all ? e.nsecsElapsed() / 1e6 : -1);
             t.rows += ds->rowCount();
         }
     }
@@ -49,6 +56,65 @@ Timing measure(data::Dataset *ds, int runs, const std::function<data::SqlText(in
     t.rows /= std::max(1, runs);
     return t;
 }
+
+// The raw engine: prepare, open, fetch the first 100 rows into one buffer, close. -2 when
+// the engine failed (a cancelled statement), everything freed all the same.
+double rawFirstScreenMs(fb::Transaction &tr, const QString &sql)
+{
+    QElapsedTimer e;
+    e.start();
+    fb::Status st;
+    const QByteArray text = cp1254::encode(sql);
+    IStatement *stmt = tr.attachment().raw()->prepare(&st, tr.raw(), text.size(), text.constData(), 3,
+                                                      IStatement::PREPARE_PREFETCH_METADATA);
+    if (st.operator&()->getState() & IStatus::STATE_ERRORS)
+        return -2;
+    fb::Status ost;
+    IMessageMetadata *out = stmt->getOutputMetadata(&ost);
+    std::vector<unsigned char> buf(out->getMessageLength(&ost));
+    fb::Status cst;
+    IResultSet *rs = stmt->openCursor(&cst, tr.raw(), nullptr, nullptr, out, 0);
+    bool failed = (cst.operator&()->getState() & IStatus::STATE_ERRORS) || !rs;
+    int rows = 0;
+    if (!failed) {
+        int r = IStatus::RESULT_OK;
+        fb::Status fst;
+        while (rows < 100 && (r = rs->fetchNext(&fst, buf.data())) == IStatus::RESULT_OK)
+            ++rows;
+        failed = r == IStatus::RESULT_ERROR;
+    }
+    const double ms = e.nsecsElapsed() / 1e6;
+    if (rs) {
+        fb::Status x;
+        rs->close(&x);
+    }
+    fb::Status y;
+    stmt->free(&y);
+    out->release();
+    return failed ? -2 : ms;
+}
+
+// Scrolling to the end as the grid does, a screen at a time: the longest single step.
+double longestStep(data::Dataset *ds)
+{
+    double longest = 0;
+    while (ds->canFetchMore()) {
+        QElapsedTimer e;
+        e.start();
+        ds->fetchMore(100);
+        longest = std::max(longest, e.nsecsElapsed() / 1e6);
+    }
+    return longest;
+}
+
+// The select list and joins of the loan table filter as first written; the fragment of the
+// criterion follows, its text between quotes.
+const QString kOldLoanFilter = QStringLiteral(
+    "SELECT O.UYEID, O.KITAPID, O.ALISTAR, O.GELISTAR, O.GELDIMI, K.KITAP_ID, K.KITAPADI, K.BARKODNO, K.SAYFASAY, K.CILT, "
+    "K.BASKI, K.YAZAR, K.YAZAR2,  K.YAZAR3, K.DEMIRBASNO, K.ISBN, K.KONUSU, K.YAYINEVI, K.KATEGORIID,  KA.KATEGORI, U.UYEID, "
+    "U.AD, U.SOYAD, U.OGRENCINO, U.CEPTEL, U.TCKIMLIKNO,  U.SINIFID, U.UNVAN_ID, UN.UNVAN, S.SINIF FROM UYELER U, ODUNC O, "
+    "KITAP K, SINIF S, KATEGORI KA, UNVAN UN  WHERE O.KITAPID=K.KITAP_ID AND O.UYEID=U.UYEID AND U.SINIFID=S.SINIFID AND "
+    "K.KATEGORIID=KA.KATEGORIID AND UN.UNVAN_ID=U.UNVAN_ID AND");
 
 }
 
@@ -93,26 +159,128 @@ int main(int argc, char **argv)
     if (classes.isEmpty())
         classes << 1;
 
-    const QByteArray heading = "measurement at " + scale.toLatin1();
-    printf("\n%-48s %12s %12s %10s\n", heading.constData(), "first ms", "all rows ms", "rows");
-    auto line = [](const char *name, const Timing &t) {
-        printf("%-48s %12.2f %12.2f %10d\n", name, t.first, t.all, t.rows);
+    auto raw = [&dm](const QString &sql) { return rawFirstScreenMs(dm.IBTransaction, sql); };
+    printf("\n%-56s %10s %10s %8s %11s %8s %9s\n", qPrintable("measurement at " + scale), "first ms", "raw ms", "ratio",
+           "all rows ms", "rows", "step ms");
+    printf("(raw: the statement as first written, through the raw API, one run; \"not run\": it takes minutes)\n");
+    auto line = [](const QString &name, const Timing &t, double rawMs, double step) {
+        const QString ratio = rawMs > 0 ? QString::number(t.first / rawMs, 'f', 3) : QStringLiteral("-");
+        const QString rawText = rawMs >= 0 ? QString::number(rawMs, 'f', 2) : rawMs < -1 ? QStringLiteral("not run") : QStringLiteral("-");
+        const QString stepText = step >= 0 ? QString::number(step, 'f', 2) : QStringLiteral("-");
+        const QString allText = t.all >= 0 ? QString::number(t.all, 'f', 2) : QStringLiteral("-");
+        printf("%-56s %10.2f %10s %8s %11s %8d %9s\n", qPrintable(name), t.first, qPrintable(rawText), qPrintable(ratio),
+               qPrintable(allText), t.rows, qPrintable(stepText));
         fflush(stdout);
     };
-    line("book search: title prefix", measure(dm.QKitapAra, runs, [&](int i) {
-        return booksearch::find(booksearch::Title, titles[i % titles.size()]);
-    }));
-    line("book search: keyword anywhere", measure(dm.QKitapAra, runs, [&](int i) {
-        return booksearch::find(booksearch::Keyword, words[i % words.size()]);
-    }));
-    line("loan filter: open loans of a class", measure(dm.QOduncFiltre, runs, [&](int i) {
-        return circulation::loanfilter::search(circulation::loanfilter::MemberClass, QString(), classes[(i * 7) % classes.size()]);
-    }));
-    line("loan filter: a class by title click (AD)", measure(dm.QOduncFiltre, runs, [&](int i) {
-        data::SqlText s = circulation::loanfilter::titleBase(circulation::loanfilter::MemberClass, QString(),
-                                                             classes[(i * 7) % classes.size()]);
-        s.sql += QStringLiteral(" ORDER BY AD");
-        return s;
-    }));
+    const QString title = titles[0], word = words[0];
+    const QString titleUpper = TurkishUpper(title), wordUpper = TurkishUpper(word);
+
+    // The book search, every criterion: its first screen, every row, and the longest scroll step.
+    {
+        QList<int> categories, shelves;
+        data::Query q(dm.IBTransaction, "ids", "SELECT FIRST 1 KATEGORIID FROM KATEGORI WHERE KATEGORIID > 1");
+        q.open();
+        categories << (q.rowCount() ? q.value(0, 0).toInt() : 1);
+        data::Query d(dm.IBTransaction, "ids2", "SELECT FIRST 1 DOLAPID FROM DOLAP WHERE DOLAPID > 1");
+        d.open();
+        shelves << (d.rowCount() ? d.value(0, 0).toInt() : 1);
+        data::Query b(dm.IBTransaction, "b", "SELECT FIRST 1 BARKODNO, DEMIRBASNO, ISBN, YAZAR, YAYINEVI FROM KITAP ORDER BY KITAP_ID DESC");
+        b.open();
+        const QString barcode = b.value(0, 0).toString(), demirbas = b.value(0, 1).toString(), isbn = b.value(0, 2).toString().left(9),
+                      author = b.value(0, 3).toString().section(u' ', 0, 0), publisher = b.value(0, 4).toString();
+        // The statement as first written joins each loan row to a grouped list of every
+        // book's latest loan, built anew per row: seconds per row at these sizes (the barcode,
+        // one book, took 9 s at M), so it is not run here.
+        struct Case { const char *name; int criterion; QString text; int id; };
+        const Case cases[] = {
+            {"barcode", booksearch::Barcode, barcode, 0},
+            {"title prefix", booksearch::Title, title, 0},
+            {"author prefix", booksearch::Author, author, 0},
+            {"publisher prefix", booksearch::Publisher, publisher, 0},
+            {"inventory number", booksearch::InventoryNo, demirbas, 0},
+            {"ISBN prefix", booksearch::Isbn, isbn, 0},
+            {"keyword anywhere", booksearch::Keyword, word, 0},
+            {"category", booksearch::Category, QString(), categories[0]},
+            {"shelf", booksearch::Shelf, QString(), shelves[0]},
+        };
+        for (const Case &c : cases) {
+            const Timing t = measure(dm.QKitapAra, runs, [&](int) { return booksearch::find(c.criterion, c.text, c.id); });
+            dm.QKitapAra->close();
+            data::apply(booksearch::find(c.criterion, c.text, c.id), dm.QKitapAra);
+            dm.QKitapAra->open();
+            const double step = longestStep(dm.QKitapAra);
+            dm.QKitapAra->close();
+            line(QStringLiteral("book search: %1").arg(QLatin1String(c.name)), t, -2, step);
+        }
+    }
+
+    // The loan table filter: the commands, then the title clicks.
+    using namespace circulation::loanfilter;
+    const int cls = classes[classes.size() / 2];
+    struct Command { const char *name; int criterion; QString text; int id; QString old; };
+    const Command commands[] = {
+        {"title prefix", Title, title, 0,
+         QStringLiteral(" (UPPER(K.KITAPADI collate PXW_TURK) LIKE '%1%') order by K.KITAPADI").arg(titleUpper)},
+        {"keyword anywhere", Keyword, word, 0, QStringLiteral(" (upper(K.KONUSU collate PXW_TURK) LIKE '%%1%')").arg(wordUpper)},
+        {"member name anywhere", MemberName, QStringLiteral("ay"), 0,
+         QStringLiteral(" (upper(U.AD collate PXW_TURK) LIKE '%AY%')")},
+        {"member class", MemberClass, QString(), cls, QStringLiteral(" U.SINIFID =%1").arg(cls)},
+        {"member title", MemberTitle, QString(), 3, QStringLiteral(" U.UNVAN_ID =3")},
+        {"book category", BookCategory, QString(), 2, QStringLiteral(" K.KATEGORIID =2")},
+    };
+    for (const Command &c : commands) {
+        const Timing t = measure(dm.QOduncFiltre, runs, [&](int) { return search(c.criterion, c.text, c.id); });
+        const double rawMs = c.old.isEmpty() ? -1
+                           : raw(kOldLoanFilter.left(kOldLoanFilter.size() - 4) + QStringLiteral(" AND O.GELDIMI=0 and") + c.old);
+        line(QStringLiteral("loan filter search: %1").arg(QLatin1String(c.name)), t, rawMs, -1);
+    }
+
+    // A title click as the window makes it: the count that chooses the walk, then the first screen.
+    auto titleClick = [&](int criterion, const QString &text, int id, const QString &field, const QString &direction) {
+        return [=, &dm](int) {
+            const data::SqlText base = titleBase(criterion, text, id);
+            const bool walk = findsMany(base, criterion, dm.IBTransaction);
+            data::SqlText s = base;
+            s.sql = titleSorted(base.sql, criterion, field, direction, walk);
+            return s;
+        };
+    };
+    const QStringList fields{"AD", "SOYAD", "SINIF", "UNVAN", "BARKODNO", "KITAPADI", "KATEGORI", "ALISTAR", "GELISTAR",
+                             "SAYFASAY", "CILT", "BASKI", "YAZAR", "YAZAR2", "YAZAR3", "DEMIRBASNO", "ISBN", "KONUSU",
+                             "YAYINEVI", "OGRENCINO", "CEPTEL", "TCKIMLIKNO"};
+    double worst = 0;
+    for (const QString &field : fields)
+        for (const QString &dir : {QString(), QStringLiteral("DESC")}) {
+            // rows: the first screen only (walking a class's loans to the end by a book column takes seconds)
+            const Timing t = measure(dm.QOduncFiltre, runs, titleClick(MemberClass, QString(), cls, field, dir), false);
+            worst = std::max(worst, t.first);
+            // The old sort takes seconds on a large library: one run, ascending only.
+            const double rawMs = dir.isEmpty() ? raw(kOldLoanFilter + QStringLiteral(" U.SINIFID =%1 ORDER BY %2").arg(cls).arg(field)) : -1;
+            line(QStringLiteral("loan filter: class by title click %1 %2").arg(field, dir.isEmpty() ? QStringLiteral("ASC") : dir),
+                 t, rawMs, -1);
+        }
+    printf("%-56s %10.2f\n", "loan filter: slowest class title click", worst);
+    for (const Command &c : commands) {
+        if (c.old.isEmpty())
+            continue;
+        const Timing t = measure(dm.QOduncFiltre, runs, titleClick(c.criterion, c.text, c.id, QStringLiteral("AD"), QString()), false);
+        QString old = c.old;
+        old = old.left(old.indexOf(QLatin1String("order by"), 0, Qt::CaseInsensitive));
+        const double rawMs = raw(kOldLoanFilter + old + QStringLiteral(" ORDER BY AD"));
+        line(QStringLiteral("loan filter: %1 by title click AD").arg(QLatin1String(c.name)), t, rawMs, -1);
+    }
+    // Scrolling a class's loans to the end in the title click's order.
+    {
+        data::Dataset *ds = dm.QOduncFiltre;
+        ds->close();
+        data::apply(titleClick(MemberClass, QString(), cls, QStringLiteral("AD"), QString())(0), ds);
+        ds->open();
+        QElapsedTimer e;
+        e.start();
+        const double step = longestStep(ds);
+        printf("%-56s %10.2f  (%d rows, %.0f ms to the end)\n", "loan filter: class by name, longest scroll step", step,
+               ds->rowCount(), e.nsecsElapsed() / 1e6);
+        ds->close();
+    }
     return 0;
 }

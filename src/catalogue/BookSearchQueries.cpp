@@ -61,7 +61,10 @@ data::SqlText find(int criterion, const QString &text, int id)
         s.bind(QStringLiteral("T"), notNull(QLocale(QLocale::Turkish).toUpper(text)));
         break;
     case Isbn:
-        s.sql += prefix(QStringLiteral("ISBN"));
+        // In the order of the prefix's own index: the engine walks it and hands over the
+        // first screen at once, where gathering every match first (a short prefix finds
+        // most books) held the window.
+        s.sql += prefix(QStringLiteral("ISBN")) + QStringLiteral(" ORDER BY upper(K.ISBN collate PXW_TURK)");
         bindPrefix(s, text);
         break;
     case Keyword:

@@ -1,6 +1,9 @@
 #include "LoanFilterQueries.h"
 #include "common/Text.h"
+#include "data/Dataset.h"
+#include "data/ListIndexes.h"
 #include <QLocale>
+#include <QStringList>
 
 namespace circulation::loanfilter {
 
@@ -78,8 +81,120 @@ data::SqlText search(int criterion, const QString &text, int id)
         s.sql += QStringLiteral(" ORDER BY K.KITAPADI");
     else if (criterion == Publisher)
         s.sql += QStringLiteral(" ORDER BY K.YAYINEVI");
+    else if (criterion == Keyword || criterion == MemberName || criterion == MemberSurname)
+        // No index finds text anywhere in a word: start from the open loans (the recent
+        // rows, few and close together) rather than from every book or member.
+        s.sql += QStringLiteral(" PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR), K INDEX (PK_KITAP), U INDEX (PK_UYELER), "
+                                "S INDEX (PK_SINIF), KA INDEX (PK_KATEGORI), UN INDEX (PK_UNVAN))");
     bind(s, criterion, text, id, false);
     return s;
+}
+
+namespace {
+
+// A sortable column of the grid: the table that owns it and the indexes that walk it.
+struct Order {
+    const char *field;
+    const char *alias;
+    const char *ascending;
+    const char *descending;
+};
+
+const Order kOrders[] = {
+    {"AD", "U", "IX_UYELER_A_AD", "IX_UYELER_D_AD"},
+    {"SOYAD", "U", "IX_UYELER_A_SOYAD", "IX_UYELER_D_SOYAD"},
+    {"OGRENCINO", "U", "IX_UYELER_OGRENCINO", "IX_UYELER_D_OGRENCINO"},
+    {"CEPTEL", "U", "IX_UYELER_A_CEPTEL", "IX_UYELER_D_CEPTEL"},
+    {"TCKIMLIKNO", "U", "IX_UYELER_A_TCKIMLIKNO", "IX_UYELER_D_TCKIMLIKNO"},
+    {"BARKODNO", "K", "IX_KITAP_BARKODNO", "IX_KITAP_D_BARKODNO"},
+    {"KITAPADI", "K", "IX_KITAP_KITAPADI", "IX_KITAP_D_KITAPADI"},
+    {"DEMIRBASNO", "K", "IX_KITAP_DEMIRBASNO", "IX_KITAP_D_DEMIRBASNO"},
+    {"SAYFASAY", "K", "IX_KITAP_A_SAYFASAY", "IX_KITAP_D_SAYFASAY"},
+    {"CILT", "K", "IX_KITAP_A_CILT", "IX_KITAP_D_CILT"},
+    {"BASKI", "K", "IX_KITAP_A_BASKI", "IX_KITAP_D_BASKI"},
+    {"YAZAR", "K", "IX_KITAP_A_YAZAR", "IX_KITAP_D_YAZAR"},
+    {"YAZAR2", "K", "IX_KITAP_A_YAZAR2", "IX_KITAP_D_YAZAR2"},
+    {"YAZAR3", "K", "IX_KITAP_A_YAZAR3", "IX_KITAP_D_YAZAR3"},
+    {"ISBN", "K", "IX_KITAP_A_ISBN", "IX_KITAP_D_ISBN"},
+    {"YAYINEVI", "K", "IX_KITAP_A_YAYINEVI", "IX_KITAP_D_YAYINEVI"},
+    {"KONUSU", "K", "IX_KITAP_A_KONUSU", "IX_KITAP_D_KONUSU"},
+    {"ALISTAR", "O", "IX_ODUNC_A_ALISTAR", "IX_ODUNC_D_ALISTAR"},
+    {"GELISTAR", "O", "IX_ODUNC_A_GELISTAR", "IX_ODUNC_D_GELISTAR"},
+    {"SINIF", "S", "IX_SINIF_A_SINIF", "IX_SINIF_D_SINIF"},
+    {"UNVAN", "UN", "IX_UNVAN_A_UNVAN", "IX_UNVAN_D_UNVAN"},
+    {"KATEGORI", "KA", "IX_KATEGORI_A_KATEGORI", "IX_KATEGORI_D_KATEGORI"},
+};
+
+// From the table that owns the sort column, every other table reached by key, in an order
+// where each step has a key to look up.
+QStringList joinsFrom(const QString &alias)
+{
+    static const QString o_member = QStringLiteral("O INDEX (IX_ODUNC_UYEID)"), o_book = QStringLiteral("O INDEX (IX_ODUNC_KITAPID)"),
+                         k = QStringLiteral("K INDEX (PK_KITAP)"), u = QStringLiteral("U INDEX (PK_UYELER)"),
+                         s = QStringLiteral("S INDEX (PK_SINIF)"), ka = QStringLiteral("KA INDEX (PK_KATEGORI)"),
+                         un = QStringLiteral("UN INDEX (PK_UNVAN)");
+    if (alias == QLatin1String("U"))
+        return {o_member, k, s, ka, un};
+    if (alias == QLatin1String("K"))
+        return {o_book, u, s, ka, un};
+    if (alias == QLatin1String("O"))
+        return {k, u, s, ka, un};
+    if (alias == QLatin1String("S"))
+        return {QStringLiteral("U INDEX (IX_UYELER_SINIFID)"), o_member, k, ka, un};
+    if (alias == QLatin1String("UN"))
+        return {QStringLiteral("U INDEX (IX_UYELER_UNVAN_ID)"), o_member, k, s, ka};
+    return {QStringLiteral("K INDEX (IX_KITAP_KATEGORIID)"), o_book, u, s, un};   // KA
+}
+
+}
+
+QString titleSorted(const QString &base, int criterion, const QString &field, const QString &direction, bool walk)
+{
+    const QString order = QStringLiteral(" ORDER BY ") + field + (direction.isEmpty() ? QString() : u' ' + direction);
+    const Order *o = nullptr;
+    for (const Order &candidate : kOrders)
+        if (field == QLatin1String(candidate.field))
+            o = &candidate;
+    if (!walk || !o || !listindex::ready())
+        return base + order;
+    const QString alias = QLatin1String(o->alias);
+    const bool descending = direction.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+    QString sql = base;
+    // The walk starts at the sort table; where the chosen class, title or category is that
+    // table's own row, say so there too, so rows of the others are never visited.
+    if (alias == QLatin1String("S") && criterion == MemberClass)
+        sql += QStringLiteral(" AND S.SINIFID = :ID");
+    else if (alias == QLatin1String("UN") && criterion == MemberTitle)
+        sql += QStringLiteral(" AND UN.UNVAN_ID = :ID");
+    else if (alias == QLatin1String("KA") && criterion == BookCategory)
+        sql += QStringLiteral(" AND KA.KATEGORIID = :ID");
+    const QStringList plan = QStringList{alias + QStringLiteral(" ORDER ")
+                                         + QLatin1String(descending ? o->descending : o->ascending)}
+                             + joinsFrom(alias);
+    return sql + QStringLiteral(" PLAN JOIN (") + plan.join(QStringLiteral(", ")) + u')' + order;
+}
+
+int manyLoans(int criterion)
+{
+    switch (criterion) {
+    case Barcode: case Title: case Author: case Publisher: case InventoryNo: case Isbn: return kManyLoansTyped;
+    default: return kManyLoans;
+    }
+}
+
+bool findsMany(const data::SqlText &base, int criterion, fb::Transaction &tr)
+{
+    const int many = manyLoans(criterion);
+    const qsizetype from = base.sql.indexOf(QLatin1String(" FROM "));
+    if (from < 0 || !listindex::ready())   // nothing to walk
+        return false;
+    data::Command count(tr, QStringLiteral("QOduncFiltreSay"),
+                        QStringLiteral("SELECT COUNT(*) AS N FROM (SELECT FIRST %1 1 AS X").arg(many) + base.sql.mid(from)
+                            + u')');
+    for (const auto &[name, value] : base.params)
+        count.setParam(name, value);
+    count.execute();
+    return count.field(QStringLiteral("N")).toInt() >= many;
 }
 
 data::SqlText titleBase(int criterion, const QString &text, int id)

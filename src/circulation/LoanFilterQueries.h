@@ -2,6 +2,8 @@
 #include "data/SqlText.h"
 #include <QString>
 
+namespace fb { class Transaction; }
+
 // The statements of the loan table filter (QOduncFiltre): loans joined with their book,
 // member, class, title and category, found by one of thirteen criteria. No widgets.
 // The operator's text and the chosen id are parameters, so a quote is searched for,
@@ -23,5 +25,21 @@ data::SqlText search(int criterion, const QString &text, int id = 0);
 // The base of a title click (the window appends the ORDER BY): returned loans too, and
 // the member number found anywhere in the number rather than exactly.
 data::SqlText titleBase(int criterion, const QString &text, int id = 0);
+
+// A title click's statement: the base (titleBase's text, its parameters unchanged) ordered
+// by field, direction "" on a first click, with the rows and order of base + ORDER BY.
+// With `walk` the engine walks the clicked column's index and joins the rest by key, so the
+// first screen comes at once however many loans the criterion finds; without it, it sorts
+// what the criterion finds. An unknown field, or indexes not yet made, give the plain sort.
+QString titleSorted(const QString &base, int criterion, const QString &field, const QString &direction, bool walk);
+
+// Whether walking pays: the criterion finds at least manyLoans(criterion) loans (counted
+// that far and no further). Few loans are found by the criterion's own index and sorted at
+// once; a walk would have to pass most of the loan table to gather them. A typed number or
+// beginning usually finds a few books' loans, so it needs more before a walk pays.
+constexpr int kManyLoans = 3000;
+constexpr int kManyLoansTyped = 20000;
+int manyLoans(int criterion);
+bool findsMany(const data::SqlText &base, int criterion, fb::Transaction &tr);
 
 }

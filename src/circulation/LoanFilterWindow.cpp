@@ -4,6 +4,7 @@
 #include "common/Resources.h"
 #include "data/TDM.h"
 #include "shell/ListHabits.h"
+#include "shell/SortedList.h"
 #include "shell/SheetExport.h"
 #include "shell/WindowRule.h"
 #include "widgets/WindowKit.h"
@@ -285,7 +286,10 @@ void LoanFilterWindow::sortByTitle(const QString &field)
     const data::SqlText base = titleBase(item, m_searchText->text(), id);
     WaitCursor wait;
     data::apply(base, DM->QOduncFiltre);
-    titleClickSort(m_grid, DM->QOduncFiltre, base.sql, field, sortMemory2());
+    const bool walk = findsMany(base, item, DM->IBTransaction);
+    titleClickSort(m_grid, DM->QOduncFiltre,
+                   [&](const QString &f, const QString &direction) { return titleSorted(base.sql, item, f, direction, walk); },
+                   field, sortMemory2());
 }
 
 void LoanFilterWindow::exportResult(const QString &path)

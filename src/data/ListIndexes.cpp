@@ -76,6 +76,9 @@ const Shape kMembers{"UYELER", "U",
 
 const Shape *const kShapes[] = {&kBooks, &kMembers};
 
+// Columns only the loan table filter sorts by (the others it shares with the two lists).
+const Sortable kLoanFilterColumns[] = {{"ALISTAR", "ODUNC", nullptr}, {"GELISTAR", "ODUNC", nullptr}, {"KONUSU", "KITAP", nullptr}};
+
 const Sortable *sortable(const Shape &shape, const QString &field)
 {
     for (const Sortable &s : shape.columns)
@@ -172,6 +175,10 @@ const std::vector<Index> &all()
             }
         for (const Index &ix : loanIndexes())
             v.push_back(ix);
+        for (const Sortable &s : kLoanFilterColumns) {
+            v.push_back({indexName(s, false), QLatin1String(s.table), QLatin1String(s.field), false});
+            v.push_back({indexName(s, true), QLatin1String(s.table), QLatin1String(s.field), true});
+        }
         return v;
     }();
     return list;

@@ -13,7 +13,7 @@ namespace listindex {
 struct Index {
     QString name;
     QString table;
-    QString column;
+    QString column;   // or "COMPUTED BY (expression)"
     bool descending;
     QString expression;   // an expression index: COMPUTED BY (expression), column unused
 };

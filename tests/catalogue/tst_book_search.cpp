@@ -95,6 +95,7 @@ private slots:
         QTest::newRow("inventory number, any case") << 4 << "d-1" << QStringList{"Çalıkuşu"} << false;
         QTest::newRow("inventory number exact") << 4 << "D" << none << false;
         QTest::newRow("ISBN prefix") << 5 << "978" << QStringList{"Çalı Dibinde"} << false;
+        QTest::newRow("ISBN short prefix, in ISBN order") << 5 << "97" << QStringList{"Çalıkuşu", "Çalı Dibinde"} << true;
         QTest::newRow("keyword anywhere") << 6 << "AŞK" << QStringList{"Çalıkuşu", "Kuyucaklı Yusuf'un Aşkı"} << false;
         QTest::newRow("keyword with a quote") << 6 << "'de" << QStringList{"Kuyucaklı Yusuf'un Aşkı"} << false;
     }

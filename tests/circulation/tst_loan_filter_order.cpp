@@ -1,0 +1,276 @@
+#include "TestDb.h"
+#include "circulation/LoanFilterQueries.h"
+#include "circulation/LoanFilterWindow.h"
+#include "common/Cp1254.h"
+#include "data/Dataset.h"
+#include "data/ListIndexes.h"
+#include "fb/Client.h"
+#include "fb/NamedParams.h"
+#include "fb/Statement.h"
+#include "shell/ListHabits.h"
+#include "shell/MainWindow.h"
+#include "WindowTests.h"
+#include <QComboBox>
+#include <QtTest>
+#include <algorithm>
+
+using namespace circulation::loanfilter;
+using namespace windowtests;
+
+// The loan table filter's title clicks walked through the clicked column's index, against
+// the plain sort of what the criterion finds: the same rows and columns, the sort keys in
+// the same sequence, and a plan without a sort step.
+class TestLoanFilterOrder : public QObject {
+    Q_OBJECT
+    TestDb *db = nullptr;
+
+    static QStringList fields()
+    {
+        return {"AD", "SOYAD", "SINIF", "UNVAN", "BARKODNO", "KITAPADI", "KATEGORI", "ALISTAR", "GELISTAR", "SAYFASAY", "CILT",
+                "BASKI", "YAZAR", "YAZAR2", "YAZAR3", "DEMIRBASNO", "ISBN", "KONUSU", "YAYINEVI", "OGRENCINO", "CEPTEL",
+                "TCKIMLIKNO"};
+    }
+
+    struct Result {
+        QStringList columns;
+        QList<QVariantList> rows;
+    };
+
+    Result run(const QString &sql, const data::SqlText &params)
+    {
+        data::Query q(db->dm()->IBTransaction, QStringLiteral("check"), sql);
+        for (const auto &[name, value] : params.params)
+            q.setParam(name, value);
+        q.open();
+        q.fetchAll();
+        Result r;
+        for (const auto &c : q.columns())
+            r.columns << c.name;
+        for (int row = 0; row < q.rowCount(); ++row) {
+            QVariantList v;
+            for (int c = 0; c < r.columns.size(); ++c)
+                v << q.value(row, c);
+            r.rows << v;
+        }
+        return r;
+    }
+
+    // The optimiser's plan, as isql's SET PLAN shows it.
+    QString plan(const QString &sql)
+    {
+        fb::Transaction &tr = db->dm()->IBTransaction;
+        fb::Status st;
+        QList<QString> names;
+        const QByteArray text = cp1254::encode(fb::convertNamedParams(sql, names));
+        Firebird::IStatement *stmt = tr.attachment().raw()->prepare(&st, tr.raw(), text.size(), text.constData(), 3, 0);
+        const QString p = QString::fromUtf8(stmt->getPlan(&st, false)).trimmed();
+        stmt->free(&st);
+        return p;
+    }
+
+    static QString shown(const QVariant &v) { return v.isNull() ? QStringLiteral("<NULL>") : v.toString(); }
+
+    static QString rowText(const QVariantList &row)
+    {
+        QStringList parts;
+        for (const QVariant &v : row)
+            parts << shown(v);
+        return parts.join(u'|');
+    }
+
+private slots:
+    void initTestCase()
+    {
+        db = new TestDb;
+        QVERIFY(listindex::ready());
+        // Turkish names whose order differs from the byte order, equal keys, NULLs in every
+        // sortable column, reference rows with NULL or equal names.
+        db->exec(QStringList{
+            "INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (2, 'Çocuk', '2')",
+            "INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (3, 'İnceleme', '3')",
+            "INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (4, NULL, '4')",
+            "INSERT INTO KATEGORI (KATEGORIID, KATEGORI, KOD) VALUES (5, 'Çocuk', '5')",
+            "INSERT INTO SINIF (SINIFID, SINIF) VALUES (2, '9-Ç')",
+            "INSERT INTO SINIF (SINIFID, SINIF) VALUES (3, '9-C')",
+            "INSERT INTO SINIF (SINIFID, SINIF) VALUES (4, NULL)",
+            "INSERT INTO UNVAN (UNVAN_ID, UNVAN, SURE, GUNBASCEZA, MAKSKITAP) VALUES (2, 'Öğretmen', 30, 0, 5)",
+            "INSERT INTO UNVAN (UNVAN_ID, UNVAN, SURE, GUNBASCEZA, MAKSKITAP) VALUES (3, NULL, 30, 0, 5)",
+        });
+        const char *titles[] = {"Çalıkuşu", "Cesur", "ırmak", "Işık", "İnci", "ince", "Şeker", "Saat", nullptr, "Çalıkuşu", "Orman"};
+        const int n = int(std::size(titles));
+        for (int i = 0; i < n; ++i) {
+            auto q = [&](const QString &v) { return (i % 5 == 3) ? QStringLiteral("NULL") : u'\'' + v + u'\''; };
+            auto num = [&](int v) { return (i % 4 == 2) ? QStringLiteral("NULL") : QString::number(v); };
+            db->exec(QStringLiteral("INSERT INTO KITAP (KITAP_ID, BARKODNO, DEMIRBASNO, KITAPADI, YAZAR, YAZAR2, YAZAR3, YAYINEVI,"
+                                    " ISBN, SAYFASAY, CILT, BASKI, KONUSU, KATEGORIID, DOLAPID, PARAID)"
+                                    " VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, 1, 1)")
+                         .arg(100 + i)
+                         .arg(q(QString::number(86900 + i % 4)), q(QStringLiteral("d-%1").arg(i % 3)),
+                              titles[i] ? u'\'' + QString::fromUtf8(titles[i]) + u'\'' : QStringLiteral("NULL"),
+                              q(i % 2 ? QStringLiteral("Şahin") : QStringLiteral("Sevim")), q(QStringLiteral("Ümit")),
+                              q(QString::fromUtf8(i % 3 ? "İz" : "Işıl")), q(QString::fromUtf8(i % 2 ? "İnkılap" : "Can")),
+                              q(QStringLiteral("978-%1").arg(i % 4)))
+                         .arg(num(100 + 10 * (i % 3)), num(1 + i % 2), num(i % 3),
+                              q(QString::fromUtf8(i % 3 ? "deniz ve aşk" : "şiir")))
+                         .arg(1 + i % 5));
+        }
+        const char *names[] = {"Işıl", "İlker", "ilkay", "ırmak", "Çağrı", "Cem", "Şule", nullptr, "Ümit", "Işıl"};
+        const int m = int(std::size(names));
+        for (int i = 0; i < m; ++i) {
+            auto q = [&](const QString &v) { return (i % 5 == 2) ? QStringLiteral("NULL") : u'\'' + v + u'\''; };
+            db->exec(QStringLiteral("INSERT INTO UYELER (UYEID, AD, SOYAD, TCKIMLIKNO, OGRENCINO, CEPTEL, SINIFID, UNVAN_ID)"
+                                    " VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
+                         .arg(300 + i)
+                         .arg(names[i] ? u'\'' + QString::fromUtf8(names[i]) + u'\'' : QStringLiteral("NULL"),
+                              q(QString::fromUtf8(names[(i + 4) % m] ? names[(i + 4) % m] : "Ağa")),
+                              q(QString::number(100 + i % 3)), q(QString::number(10 + i % 6)), q(QString::number(555 + i % 4)))
+                         .arg(1 + i % 4)
+                         .arg(1 + i % 3));
+        }
+        // Loans on equal and NULL dates, returned and open; one of a member whose row is gone.
+        for (int i = 0; i < 40; ++i) {
+            const QString taken = i % 9 == 4 ? QStringLiteral("NULL") : QStringLiteral("DATE '2024-03-%1'").arg(1 + i % 5, 2, 10, QChar('0'));
+            const QString due = i % 7 == 5 ? QStringLiteral("NULL") : QStringLiteral("DATE '2024-04-%1'").arg(1 + i % 6, 2, 10, QChar('0'));
+            db->exec(QStringLiteral("INSERT INTO ODUNC (ODUNCID, UYEID, KITAPID, ALISTAR, GELISTAR, GELDIMI, KULLANICIID) "
+                                    "VALUES (%1, %2, %3, %4, %5, %6, 1)")
+                         .arg(1000 + i)
+                         .arg(i == 39 ? 999 : 300 + (i * 7) % m)
+                         .arg(100 + (i * 5) % n)
+                         .arg(taken, due)
+                         .arg(i % 3 == 0 ? 1 : 0));
+        }
+        // the window's class list reads the classes anew
+        DM->TSinif->close();
+    }
+    void cleanupTestCase()
+    {
+        closeIfOpen<LoanFilterWindow>();
+        delete db;
+    }
+
+    // Every criterion with every title, walked, against the plain sort of the same base.
+    void walkedAsSorted_data()
+    {
+        QTest::addColumn<int>("criterion");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("direction");
+        const struct { int criterion; const char *text; int id; } criteria[] = {
+            {Barcode, "86900", 0}, {Title, "ç", 0},     {Author, "ş", 0},         {Publisher, "i", 0},
+            {InventoryNo, "D-1", 0}, {Isbn, "978", 0},  {Keyword, "aş", 0},       {MemberNo, "1", 0},
+            {MemberName, "ı", 0},  {MemberSurname, "i", 0}, {MemberClass, "", 2}, {MemberTitle, "", 2},
+            {BookCategory, "", 2}};
+        for (const auto &c : criteria)
+            for (const QString &f : fields())
+                for (const QString &d : {QString(), QStringLiteral("ASC"), QStringLiteral("DESC")})
+                    QTest::addRow("criterion %d by %s %s", c.criterion, qPrintable(f), d.isEmpty() ? "(first click)" : qPrintable(d))
+                        << c.criterion << QString::fromUtf8(c.text) << c.id << f << d;
+    }
+    void walkedAsSorted()
+    {
+        QFETCH(int, criterion);
+        QFETCH(QString, text);
+        QFETCH(int, id);
+        QFETCH(QString, field);
+        QFETCH(QString, direction);
+        const data::SqlText base = titleBase(criterion, text, id);
+        const QString walked = titleSorted(base.sql, criterion, field, direction, true);
+        const QString sorted = titleSorted(base.sql, criterion, field, direction, false);
+        QCOMPARE(sorted, base.sql + " ORDER BY " + field + (direction.isEmpty() ? QString() : ' ' + direction));
+        const QString p = plan(walked);
+        QVERIFY2(!p.contains(QLatin1String("SORT")) && p.contains(QLatin1String(" ORDER ")), qPrintable(p));
+
+        const Result old = run(sorted, base);
+        const Result now = run(walked, base);
+        QCOMPARE(now.columns, old.columns);
+        QVERIFY(!old.rows.isEmpty());
+        const int key = old.columns.indexOf(field);
+        QVERIFY(key >= 0);
+        QStringList oldKeys, newKeys, oldRows, newRows;
+        for (const QVariantList &r : old.rows) {
+            oldKeys << shown(r[key]);
+            oldRows << rowText(r);
+        }
+        for (const QVariantList &r : now.rows) {
+            newKeys << shown(r[key]);
+            newRows << rowText(r);
+        }
+        QCOMPARE(newKeys, oldKeys);
+        std::sort(oldRows.begin(), oldRows.end());
+        std::sort(newRows.begin(), newRows.end());
+        QCOMPARE(newRows, oldRows);
+    }
+
+    // A search for text anywhere in a word starts from the open loans, not from every
+    // book or member; the rows are those of the optimiser's own plan.
+    void anywhereSearchStartsFromOpenLoans_data()
+    {
+        QTest::addColumn<int>("criterion");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("keyword") << int(Keyword) << "aş";
+        QTest::newRow("member name") << int(MemberName) << "ı";
+        QTest::newRow("member surname") << int(MemberSurname) << "i";
+    }
+    void anywhereSearchStartsFromOpenLoans()
+    {
+        QFETCH(int, criterion);
+        QFETCH(QString, text);
+        const data::SqlText s = search(criterion, text);
+        QVERIFY2(plan(s.sql).startsWith(QLatin1String("PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR)")), qPrintable(plan(s.sql)));
+        const QString free = s.sql.left(s.sql.indexOf(QLatin1String(" PLAN ")));
+        QStringList now, old;
+        for (const QVariantList &r : run(s.sql, s).rows)
+            now << rowText(r);
+        for (const QVariantList &r : run(free, s).rows)
+            old << rowText(r);
+        QVERIFY(!old.isEmpty());
+        now.sort();
+        old.sort();
+        QCOMPARE(now, old);
+    }
+
+    // The window walks only when the criterion finds many loans: a few are sorted at once,
+    // and a walk would pass the whole loan table to gather them. Either way the rows and the
+    // shared sort memory are those of the plain title click.
+    void windowWalksOnlyForManyLoans()
+    {
+        auto *w = openWindow<LoanFilterWindow>(false);
+        pick(w, "rg1", MemberClass);
+        control<QComboBox>(w, "cbBul")->setCurrentIndex(1);   // 9-Ç, after GENEL
+        sortMemory2().field = QStringLiteral("AD");
+        sortMemory2().direction = QStringLiteral("DESC");
+        w->sortByTitle(QStringLiteral("AD"));
+        QCOMPARE(sortMemory2().direction, QString("ASC"));
+        QVERIFY(!DM->QOduncFiltre->sql().contains(QLatin1String("PLAN")));
+        QVERIFY(DM->QOduncFiltre->sql().endsWith(QLatin1String(" ORDER BY AD ASC")));
+        const int few = DM->QOduncFiltre->rowCount();
+        QVERIFY(few > 0);
+        QVERIFY(!findsMany(titleBase(MemberClass, {}, 2), MemberClass, DM->IBTransaction));
+
+        // Enough loans for the class that sorting them all would hold the first screen.
+        db->exec(QStringLiteral("INSERT INTO ODUNC (ODUNCID, UYEID, KITAPID, ALISTAR, GELISTAR, GELDIMI, KULLANICIID) "
+                                "WITH RECURSIVE D (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM D WHERE N < 99) "
+                                "SELECT FIRST %1 5000 + A.N * 100 + B.N, 301, 101, DATE '2024-05-01', DATE '2024-05-16', 1, 1 "
+                                "FROM D A CROSS JOIN D B")
+                     .arg(kManyLoans));
+        QVERIFY(findsMany(titleBase(MemberClass, {}, 2), MemberClass, DM->IBTransaction));
+        // as many loans of one typed title are still sorted: a typed beginning needs more
+        QVERIFY(!findsMany(titleBase(Title, QStringLiteral("ces")), Title, DM->IBTransaction));
+        w->sortByTitle(QStringLiteral("KITAPADI"));
+        QCOMPARE(sortMemory2().field, QString("KITAPADI"));
+        QVERIFY2(DM->QOduncFiltre->sql().contains(QLatin1String("K ORDER IX_KITAP_KITAPADI")), qPrintable(DM->QOduncFiltre->sql()));
+        DM->QOduncFiltre->fetchAll();
+        QCOMPARE(DM->QOduncFiltre->rowCount(), db->count("SELECT COUNT(*) FROM ODUNC O JOIN UYELER U ON U.UYEID = O.UYEID "
+                                                          "JOIN KITAP K ON K.KITAP_ID = O.KITAPID WHERE U.SINIFID = 2"));
+        // a repeated click toggles the remembered direction, and the walk follows it
+        w->sortByTitle(QStringLiteral("KITAPADI"));
+        QCOMPARE(sortMemory2().direction, QString("DESC"));
+        QVERIFY(DM->QOduncFiltre->sql().contains(QLatin1String("K ORDER IX_KITAP_D_KITAPADI")));
+        QVERIFY(DM->QOduncFiltre->sql().endsWith(QLatin1String(" ORDER BY KITAPADI DESC")));
+        db->exec("DELETE FROM ODUNC WHERE ODUNCID >= 5000");
+    }
+};
+
+QTEST_MAIN(TestLoanFilterOrder)
+#include "tst_loan_filter_order.moc"

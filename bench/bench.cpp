@@ -1,6 +1,7 @@
 // Times the program's own paths (the data module and the windows' queries) against the
 // same statements through the raw engine: a minimal loop over the Firebird API, and
 // isql-fb with its output thrown away. Prints medians; asserts nothing.
+#include "Timing.h"
 #include "catalogue/BookQueries.h"
 #include "circulation/Lending.h"
 #include "members/MemberQueries.h"
@@ -42,25 +43,10 @@ namespace {
 
 int g_runs = 7;
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
+using bench::median;
 
 // Median milliseconds of fn over g_runs runs after one warm-up.
-double timeIt(const std::function<void()> &fn, int runs = -1)
-{
-    fn();
-    QList<double> t;
-    for (int i = 0; i < (runs < 0 ? g_runs : runs); ++i) {
-        QElapsedTimer e;
-        e.start();
-        fn();
-        t << e.nsecsElapsed() / 1e6;
-    }
-    return median(t);
-}
+double timeIt(const std::function<void()> &fn, int runs = -1) { return bench::medianMs(runs < 0 ? g_runs : runs, fn); }
 
 qint64 rssBytes()
 {
@@ -200,7 +186,7 @@ int main(int argc, char **argv)
     const QString scale = args[1];
     const QString db = QFileInfo(args[2]).absoluteFilePath();
     const QString serverDb = args.value(3);
-    g_runs = scale == "S" ? 9 : scale == "M" ? 7 : 5;
+    g_runs = bench::runsFor(scale);
     msg::Script quiet;   // no box may block a benchmark
 
     // --- isql-fb, before this process holds the embedded file

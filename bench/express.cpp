@@ -2,6 +2,7 @@
 // after the main bench): a copy scanned, the member's card scanned and the copy lent
 // without asking, the copy scanned again and taken back. Each round is undone at the end
 // (return, then lend), so the database is left as it was. Asserts nothing.
+#include "Timing.h"
 #include "circulation/ExpressDesk.h"
 #include "circulation/Scan.h"
 #include "common/Messages.h"
@@ -17,11 +18,7 @@
 #include <cstdio>
 
 namespace {
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
+using bench::median;
 QStringList column(TDM &dm, const QString &sql)
 {
     data::Dataset ds(dm.IBTransaction, QStringLiteral("bench"), sql);
@@ -45,7 +42,7 @@ int main(int argc, char **argv)
     }
     const QString scale = args[1];
     const QString db = QFileInfo(args[2]).absoluteFilePath();
-    const int runs = scale == "S" ? 9 : scale == "M" ? 7 : 5;
+    const int runs = bench::runsFor(scale);
     msg::Script quiet;
     QTemporaryDir root;
     QDir(root.path()).mkpath("Data");

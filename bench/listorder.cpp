@@ -4,6 +4,7 @@
 // end. Then the loan lists (due lists, the desk's list pages, a member's loans) and every
 // search of the desk, each beside the statement it replaced, written out with the
 // operator's text as before, through the raw API. bench/run runs it. Asserts nothing.
+#include "Timing.h"
 #include "data/BookList.h"
 #include "catalogue/BookQueries.h"
 #include "circulation/DeskQueries.h"
@@ -33,11 +34,7 @@
 using namespace Firebird;
 
 namespace {
-double med(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
+using bench::median;
 
 // The raw engine: prepare, open, fetch the first 100 rows into one buffer, close.
 double rawFirstScreenMs(fb::Transaction &tr, const QString &sql)
@@ -217,7 +214,7 @@ void loanListsAndDeskSearches(TDM &dm, int runs, Out out)
                 t << e.nsecsElapsed() / 1e6;
         }
         c.ds->close();
-        return med(t);
+        return median(t);
     };
     auto raw = [&](const QString &sql) {
         QList<double> t;
@@ -228,7 +225,7 @@ void loanListsAndDeskSearches(TDM &dm, int runs, Out out)
             if (i > 0)
                 t << ms;
         }
-        return med(t);
+        return median(t);
     };
     int plainIndex = 0;
     for (const Case &c : lists) {
@@ -261,7 +258,7 @@ int main(int argc, char **argv)
     }
     const QString scale = args[1];
     const QString db = QFileInfo(args[2]).absoluteFilePath();
-    const int runs = scale == "S" ? 9 : scale == "M" ? 7 : 5;
+    const int runs = bench::runsFor(scale);
     // "quick": the plain sort (seconds per order at L) only for each list's first order.
     const bool quick = args.value(3) == QLatin1String("quick");
     msg::Script quiet;
@@ -332,7 +329,7 @@ int main(int argc, char **argv)
                         t << e.nsecsElapsed() / 1e6;
                 }
                 ds->close();
-                const double program = med(t);
+                const double program = median(t);
                 worst = std::max(worst, program);
                 // The plain sort takes seconds on a large library: one run is enough to compare.
                 const bool yardstick = !quick || (field == list.fields.first() && dir.isEmpty());

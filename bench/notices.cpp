@@ -1,6 +1,7 @@
 // Times the overdue notices on a filled database (bench/run runs it after the express
 // desk): every overdue member's letter and every class's sheet, from the button to the
 // first page laid out, and on to every page in a PDF. Reads only. Asserts nothing.
+#include "Timing.h"
 #include "circulation/Lending.h"
 #include "circulation/OverdueNotices.h"
 #include "common/Messages.h"
@@ -19,11 +20,7 @@
 #include <cstdio>
 
 namespace {
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
+using bench::median;
 }
 
 int main(int argc, char **argv)

@@ -1,5 +1,6 @@
 // Printing figures: 1 000 labels from the label list, and the found-book list of every
 // book through the book-list template (first page shown, all pages to PDF, peak memory).
+#include "Timing.h"
 #include "catalogue/LabelSheet.h"
 #include "common/Paths.h"
 #include "data/TDM.h"
@@ -16,19 +17,7 @@
 
 namespace {
 
-double medianMs(int runs, const std::function<void()> &fn)
-{
-    fn();   // warm-up
-    QList<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer e;
-        e.start();
-        fn();
-        t << e.nsecsElapsed() / 1e6;
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
+using bench::medianMs;
 
 qint64 statusBytes(const QByteArray &key)
 {

@@ -1,6 +1,7 @@
 // Times the book search window's statements and the loan table filter's class search on
 // a filled database (bench/run runs it after the main bench): the first screen a grid
 // shows and every row fetched, medians over several runs. Asserts nothing.
+#include "Timing.h"
 #include "catalogue/BookSearchQueries.h"
 #include "circulation/LoanFilterQueries.h"
 #include "common/Cp1254.h"
@@ -23,11 +24,7 @@ using namespace Firebird;
 
 namespace {
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
+using bench::median;
 
 struct Timing { double first = 0, all = 0; int rows = 0; };
 
@@ -129,7 +126,7 @@ int main(int argc, char **argv)
     }
     const QString scale = args[1];
     const QString db = QFileInfo(args[2]).absoluteFilePath();
-    const int runs = scale == "S" ? 9 : scale == "M" ? 7 : 5;
+    const int runs = bench::runsFor(scale);
     msg::Script quiet;
 
     QTemporaryDir root;

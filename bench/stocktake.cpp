@@ -2,6 +2,7 @@
 // totals, and closing a count of the whole library as the window does it (close, totals,
 // the three lists), then marking the missing copies lost. Works on a copy of the file,
 // which gets the stocktaking tables, and removes it. Asserts nothing.
+#include "Timing.h"
 #include "data/StocktakeTables.h"
 #include "data/TDM.h"
 #include "fb/Statement.h"
@@ -15,11 +16,7 @@
 #include <cstdio>
 
 namespace {
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
-}
+using bench::median;
 
 QList<std::pair<QString, int>> copies(fb::Attachment &att, int n)
 {

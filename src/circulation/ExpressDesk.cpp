@@ -224,15 +224,7 @@ void ExpressDesk::readyForScan()
 
 void ExpressDesk::status(const QString &text, Tone tone)
 {
-    const char *colour = tone == Tone::Success ? "#1e7b1e" : tone == Tone::Refusal ? "#b01c1c" : "#1c3f7b";
-    m_status->setText(text);
-    m_status->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; padding: 6px; }").arg(QLatin1String(colour)));
-    if (tone != Tone::Neutral && soundOn()) {
-        // one short tone for success, two for a refusal
-        QApplication::beep();
-        if (tone == Tone::Refusal)
-            QTimer::singleShot(180, this, [] { QApplication::beep(); });
-    }
+    widgets::showScanStatus(m_status, text, tone, soundOn());
 }
 
 void ExpressDesk::showWaiting()

@@ -1,4 +1,5 @@
 #pragma once
+#include "widgets/ScanStatus.h"
 #include "Lending.h"
 #include <QDateTime>
 #include <QWidget>
@@ -46,7 +47,7 @@ public:
     static bool soundOn();
     static void setSoundOn(bool on);
 
-    enum class Tone { Neutral, Success, Refusal };
+    using Tone = widgets::ScanTone;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;

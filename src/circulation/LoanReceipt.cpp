@@ -1,4 +1,5 @@
 #include "LoanReceipt.h"
+#include "catalogue/LabelSheet.h"
 #include "common/Paths.h"
 #include "data/Dataset.h"
 #include "data/ErrorText.h"
@@ -20,21 +21,6 @@ QString &outputFile()
 {
     static QString path;
     return path;
-}
-
-std::shared_ptr<report::TableSource> rowsOf(data::Dataset &ds)
-{
-    if (!ds.isActive())
-        ds.open();
-    ds.fetchAll();
-    auto out = std::make_shared<report::TableSource>();
-    for (int r = 0; r < ds.rowCount(); ++r) {
-        QHash<QString, QVariant> row;
-        for (int c = 0; c < ds.columns().size(); ++c)
-            row.insert(ds.columns()[c].name.toUpper(), ds.value(r, c));
-        out->append(row);
-    }
-    return out;
 }
 
 } // namespace
@@ -65,13 +51,13 @@ std::shared_ptr<report::Report> prepare(TDM &dm, int oduncId, QString *problem)
     data::Dataset slip(dm.IBTransaction, QStringLiteral("qOduncFis"), QString());
     data::apply(loanSlip(oduncId), &slip);
     slip.open();
-    auto row = rowsOf(slip);
+    auto row = labels::snapshot(slip);
     if (row->rowCount() == 0) {
         if (problem)
             *problem = QStringLiteral("Ödünç kaydı bulunamadı.");
         return {};
     }
-    report::Sources sources{{QStringLiteral("frxFis"), row}, {QStringLiteral("frxAyarlar"), rowsOf(*dm.Tayarlar)}};
+    report::Sources sources{{QStringLiteral("frxFis"), row}, {QStringLiteral("frxAyarlar"), labels::snapshot(*dm.Tayarlar)}};
     return report::loadReport(Paths::reportDir() + templateFile(), std::move(sources), 1, problem);
 }
 

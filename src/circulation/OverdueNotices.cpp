@@ -1,4 +1,5 @@
 #include "OverdueNotices.h"
+#include "catalogue/LabelSheet.h"
 #include "Lending.h"
 #include "common/Paths.h"
 #include "data/Dataset.h"
@@ -13,22 +14,6 @@ namespace {
 
 QString amount(fb::Money m) { return m.toFixed(2, u','); }
 
-// The settings row as the card and label printouts hand it over.
-std::shared_ptr<report::TableSource> settingsRows(TDM &dm)
-{
-    data::Dataset &ds = *dm.Tayarlar;
-    if (!ds.isActive())
-        ds.open();
-    ds.fetchAll();
-    auto out = std::make_shared<report::TableSource>();
-    for (int r = 0; r < ds.rowCount(); ++r) {
-        QHash<QString, QVariant> row;
-        for (int c = 0; c < ds.columns().size(); ++c)
-            row.insert(ds.columns()[c].name.toUpper(), ds.value(r, c));
-        out->append(row);
-    }
-    return out;
-}
 
 } // namespace
 
@@ -150,7 +135,7 @@ Prepared prepare(TDM &dm, Kind kind, const QDate &day, int sinifId)
     }
     p.members = int(members.size());
     p.classes = int(classes.size());
-    report::Sources sources{{QStringLiteral("frxIhtar"), list}, {QStringLiteral("frxAyarlar"), settingsRows(dm)}};
+    report::Sources sources{{QStringLiteral("frxIhtar"), list}, {QStringLiteral("frxAyarlar"), labels::snapshot(*dm.Tayarlar)}};
     p.report = report::loadReport(Paths::reportDir() + templateFile(kind), std::move(sources), 1, &p.problem);
     p.report->setDate(day);
     return p;

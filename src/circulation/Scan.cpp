@@ -8,17 +8,7 @@
 namespace circulation::scan {
 
 namespace {
-QVariantList runOne(fb::Transaction &tr, const QString &sql, const QList<std::pair<QString, QVariant>> &params, qint64 *rows = nullptr)
-{
-    fb::Statement st(tr);
-    st.prepare(sql);
-    for (const auto &[n, v] : params)
-        st.setParam(n, v);
-    st.execute();
-    if (rows)
-        *rows = st.affectedRows();
-    return st.outputs();
-}
+using fb::runOne;
 
 // Runs body in a transaction of its own; body returns false (with *why) to roll back.
 template <class Body>

@@ -319,4 +319,17 @@ std::unique_ptr<Cursor> Statement::openCursor()
     return std::unique_ptr<Cursor>(new Cursor(rs, m_outMeta, m_columns));
 }
 
+
+QVariantList runOne(Transaction &tr, const QString &sql, const QList<std::pair<QString, QVariant>> &params, qint64 *rows)
+{
+    Statement st(tr);
+    st.prepare(sql);
+    for (const auto &[name, value] : params)
+        st.setParam(name, value);
+    st.execute();
+    if (rows)
+        *rows = st.affectedRows();
+    return st.outputs();
+}
+
 }

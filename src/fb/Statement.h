@@ -58,4 +58,10 @@ private:
     QByteArray m_outputRow;
 };
 
+
+// Prepares one statement, binds its parameters by name and runs it: the first output row
+// (empty when none) and, through rows, what an INSERT, UPDATE or DELETE touched.
+QVariantList runOne(Transaction &tr, const QString &sql, const QList<std::pair<QString, QVariant>> &params = {},
+                    qint64 *rows = nullptr);
+
 }

@@ -10,19 +10,7 @@ namespace stocktake {
 namespace {
 using Params = QList<std::pair<QString, QVariant>>;
 
-// The first row of a statement (empty when none); *rows gets the rows an INSERT, UPDATE
-// or DELETE touched.
-QVariantList runOne(fb::Transaction &tr, const QString &sql, const Params &params = {}, qint64 *rows = nullptr)
-{
-    fb::Statement st(tr);
-    st.prepare(sql);
-    for (const auto &[n, v] : params)
-        st.setParam(n, v);
-    st.execute();
-    if (rows)
-        *rows = st.affectedRows();
-    return st.outputs();
-}
+using fb::runOne;
 
 QList<QVariantList> rowsOf(fb::Transaction &tr, const QString &sql, const Params &params = {})
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "widgets/ScanStatus.h"
 #include "StocktakeCore.h"
 #include <QDialog>
 #include <QWidget>
@@ -65,7 +66,7 @@ public:
     static bool soundOn();
     static void setSoundOn(bool on);
 
-    enum class Tone { Neutral, Success, Refusal };
+    using Tone = widgets::ScanTone;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;

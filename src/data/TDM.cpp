@@ -29,7 +29,9 @@ const QStringList kEvents = {
     QStringLiteral("AYARLAR"), QStringLiteral("CEZA"),     QStringLiteral("DOLAP"),     QStringLiteral("HASARLAYAN"),
     QStringLiteral("IZLER"),   QStringLiteral("KATEGORI"), QStringLiteral("KITAP"),     QStringLiteral("KULLANICI"),
     QStringLiteral("ODUNC"),   QStringLiteral("PARA"),     QStringLiteral("SINIF"),     QStringLiteral("UNVAN"),
-    QStringLiteral("UYELER")};
+    QStringLiteral("UYELER"),
+    // the stocktaking window's live totals; registered here so they outlive a reconnect
+    QStringLiteral("SAYIM"), QStringLiteral("SAYIM_OKUMA")};
 }
 
 data::Dataset *TDM::table(const QString &name, const QString &sql, const QString &tableName, const QString &key,

@@ -280,11 +280,7 @@ StocktakeWindow::StocktakeWindow(QWidget *parent) : QWidget(parent)
     status(QStringLiteral("Bir sayım seçiniz ya da yeni bir sayım başlatınız."), Tone::Neutral);
 }
 
-StocktakeWindow::~StocktakeWindow()
-{
-    if (m_events)
-        m_events->unregister();
-}
+StocktakeWindow::~StocktakeWindow() = default;
 
 void StocktakeWindow::FormShow()
 {
@@ -297,19 +293,15 @@ void StocktakeWindow::setSoundOn(bool on) { settings().setValue(QStringLiteral("
 
 void StocktakeWindow::listen()
 {
-    // Scans and closings of every workstation, this one's included, move the totals.
-    if (!DM || !DM->IBDB.isAttached())
+    // Scans and closings of every workstation, this one's included, move the totals. The
+    // data module's listener carries them, and registers again after a reconnect.
+    if (!DM)
         return;
-    m_events = new fb::EventListener(this);
-    connect(m_events, &fb::EventListener::eventAlert, this, [this](const QString &) {
-        if (m_count.id)
+    connect(&DM->IBEvents1, &fb::EventListener::eventAlert, this, [this](const QString &name) {
+        const QString n = name.trimmed();
+        if (m_count.id && (n == QLatin1String("SAYIM") || n == QLatin1String("SAYIM_OKUMA")))
             m_refreshSoon->start();
     });
-    try {
-        m_events->registerEvents(DM->IBDB, {QStringLiteral("SAYIM"), QStringLiteral("SAYIM_OKUMA")});
-    } catch (const fb::Error &) {
-        // no live totals; the refresh button still reads them
-    }
 }
 
 bool StocktakeWindow::eventFilter(QObject *o, QEvent *e)

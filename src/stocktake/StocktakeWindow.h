@@ -14,7 +14,6 @@ class QTabWidget;
 class QTableWidget;
 class QTimer;
 class QToolButton;
-namespace fb { class EventListener; }
 
 // "Yeni Sayım": name, date, by shelf or not, and the categories and shelves it is
 // limited to (none ticked: all).
@@ -92,7 +91,6 @@ private:
     QTableWidget *m_tables[3];
     QToolButton *m_new, *m_close, *m_refresh, *m_print, *m_export, *m_lost, *m_quit;
     QCheckBox *m_sound;
-    fb::EventListener *m_events = nullptr;
     QTimer *m_refreshSoon;
     bool m_filling = false;
 };

@@ -405,6 +405,10 @@ private slots:
         stocktake::scan(*other, w->count(), code(2), 0, 3, "MASA-2");
         QTRY_COMPARE(total(w, "eokunan"), 1);
         QCOMPARE(total(w, "eeksik"), 5);
+        // after a lost connection comes back, the totals still follow the other workstation
+        QVERIFY(DM->reconnect());
+        stocktake::scan(*other, w->count(), code(3), 0, 3, "MASA-2");
+        QTRY_COMPARE(total(w, "eokunan"), 2);
         // closed over there: scanning here stops
         QString why;
         QVERIFY(stocktake::close(*other, w->count().id, kDay, &why));

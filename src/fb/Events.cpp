@@ -13,7 +13,7 @@ namespace fb {
 
 class EventCallback : public IEventCallbackImpl<EventCallback, CheckStatusWrapper> {
 public:
-    explicit EventCallback(EventListener *l) : m_listener(l) {}
+    EventCallback(EventListener *l, int registration) : m_listener(l), m_registration(registration) {}
     void addRef() override { ++m_refs; }
     int release() override
     {
@@ -31,7 +31,8 @@ public:
         QMutexLocker lock(&m_mutex);
         if (m_listener)
             QMetaObject::invokeMethod(m_listener, "delivered", Qt::QueuedConnection,
-                                      Q_ARG(QByteArray, QByteArray(reinterpret_cast<const char *>(events), length)));
+                                      Q_ARG(QByteArray, QByteArray(reinterpret_cast<const char *>(events), length)),
+                                      Q_ARG(int, m_registration));
     }
     void detach()
     {
@@ -43,6 +44,7 @@ private:
     std::atomic<int> m_refs{1};
     QMutex m_mutex;
     EventListener *m_listener;
+    const int m_registration;
 };
 
 EventListener::EventListener(QObject *parent) : QObject(parent) {}
@@ -70,7 +72,7 @@ void EventListener::registerEvents(Attachment &att, const QStringList &names)
         p[i] = bytes[i].constData();
     m_length = isc_event_block(&m_eventBuffer, &m_resultBuffer, static_cast<unsigned short>(names.size()), p[0], p[1],
                                p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10], p[11], p[12], p[13], p[14]);
-    m_callback = new EventCallback(this);
+    m_callback = new EventCallback(this, ++m_registration);
     m_baseline = true;
     queue();
 }
@@ -105,11 +107,16 @@ void EventListener::unregister()
     m_att = nullptr;
 }
 
-void EventListener::delivered(const QByteArray &result)
+void EventListener::delivered(const QByteArray &result, int registration)
 {
-    if (!m_eventBuffer || !m_att || !m_att->isAttached())
+    // A delivery posted just before the block was cancelled may arrive after a new one
+    // was queued (a reconnect, a restore): applied to the new block, it would release the
+    // request still pending and queue a second one on stale counts.
+    if (registration != m_registration || !m_eventBuffer || !m_att || !m_att->isAttached())
         return;
-    std::memcpy(m_resultBuffer, result.constData(), std::min<qsizetype>(result.size(), m_length));
+    if (result.size() != m_length)
+        return;   // not the shape of our block
+    std::memcpy(m_resultBuffer, result.constData(), m_length);
     ISC_ULONG counts[20] = {};
     isc_event_counts(counts, static_cast<short>(m_length), m_eventBuffer, m_resultBuffer);
     // The old handle has fired; it is done with.
@@ -119,7 +126,13 @@ void EventListener::delivered(const QByteArray &result)
     }
     const bool baseline = m_baseline;
     m_baseline = false;
-    queue();
+    try {
+        queue();
+    } catch (const Error &) {
+        // Runs from the event loop, where nothing would catch it: the listener stays
+        // unregistered until the next registration (the data module's reconnect).
+        return;
+    }
     if (baseline)
         return;
     for (int i = 0; i < m_names.size(); ++i)

@@ -28,7 +28,7 @@ signals:
     void eventAlert(const QString &name);
 
 private:
-    Q_INVOKABLE void delivered(const QByteArray &result);
+    Q_INVOKABLE void delivered(const QByteArray &result, int registration);
     void queue();
 
     Attachment *m_att = nullptr;
@@ -37,6 +37,8 @@ private:
     unsigned char *m_resultBuffer = nullptr;
     long m_length = 0;
     bool m_baseline = true;
+    // Counts a registration: a delivery still queued from an earlier one is not ours.
+    int m_registration = 0;
     Firebird::IEvents *m_events = nullptr;
     EventCallback *m_callback = nullptr;
 };

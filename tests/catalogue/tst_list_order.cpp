@@ -1,3 +1,4 @@
+#include "PlanTools.h"
 #include "TestDb.h"
 #include "members/MemberQueries.h"
 #include "data/BookList.h"
@@ -56,28 +57,7 @@ class TestListOrder : public QObject {
         return r;
     }
 
-    // The optimiser's plan, as isql's SET PLAN shows it.
-    QString plan(const QString &sql)
-    {
-        fb::Transaction &tr = db->dm()->IBTransaction;
-        fb::Status st;
-        const QByteArray text = cp1254::encode(sql);
-        Firebird::IStatement *stmt = tr.attachment().raw()->prepare(&st, tr.raw(), text.size(), text.constData(), 3, 0);
-        const QString p = QString::fromUtf8(stmt->getPlan(&st, false)).trimmed();
-        stmt->free(&st);
-        return p;
-    }
-
-    // NULL apart from every value, so a NULL in the wrong place shows.
-    static QString text(const QVariant &v) { return v.isNull() ? QStringLiteral("<NULL>") : v.toString(); }
-
-    static QString rowText(const QVariantList &row)
-    {
-        QStringList parts;
-        for (const QVariant &v : row)
-            parts << text(v);
-        return parts.join(u'|');
-    }
+    QString plan(const QString &sql) { return plantools::planOf(db->dm()->IBTransaction, sql); }
 
     static void sortCases()
     {
@@ -179,19 +159,9 @@ private slots:
         QCOMPARE(old.rows.size(), list == QLatin1String("books") ? 18 : 14);
         const int key = old.columns.indexOf(field);
         QVERIFY(key >= 0);
-        QStringList oldKeys, newKeys, oldRows, newRows;
-        for (const QVariantList &r : old.rows) {
-            oldKeys << text(r[key]);
-            oldRows << rowText(r);
-        }
-        for (const QVariantList &r : now.rows) {
-            newKeys << text(r[key]);
-            newRows << rowText(r);
-        }
-        QCOMPARE(newKeys, oldKeys);
-        std::sort(oldRows.begin(), oldRows.end());
-        std::sort(newRows.begin(), newRows.end());
-        QCOMPARE(newRows, oldRows);
+        const plantools::Ordered before = plantools::ordered(old.rows, key), after = plantools::ordered(now.rows, key);
+        QCOMPARE(after.keys, before.keys);
+        QCOMPARE(after.rows, before.rows);
     }
 
     // The engine walks an index in the list's order: no SORT step before the first row.

@@ -1,3 +1,4 @@
+#include "PlanTools.h"
 #include "TestDb.h"
 #include "circulation/LoanFilterQueries.h"
 #include "circulation/LoanFilterWindow.h"
@@ -55,28 +56,7 @@ class TestLoanFilterOrder : public QObject {
         return r;
     }
 
-    // The optimiser's plan, as isql's SET PLAN shows it.
-    QString plan(const QString &sql)
-    {
-        fb::Transaction &tr = db->dm()->IBTransaction;
-        fb::Status st;
-        QList<QString> names;
-        const QByteArray text = cp1254::encode(fb::convertNamedParams(sql, names));
-        Firebird::IStatement *stmt = tr.attachment().raw()->prepare(&st, tr.raw(), text.size(), text.constData(), 3, 0);
-        const QString p = QString::fromUtf8(stmt->getPlan(&st, false)).trimmed();
-        stmt->free(&st);
-        return p;
-    }
-
-    static QString shown(const QVariant &v) { return v.isNull() ? QStringLiteral("<NULL>") : v.toString(); }
-
-    static QString rowText(const QVariantList &row)
-    {
-        QStringList parts;
-        for (const QVariant &v : row)
-            parts << shown(v);
-        return parts.join(u'|');
-    }
+    QString plan(const QString &sql) { return plantools::planOf(db->dm()->IBTransaction, sql); }
 
 private slots:
     void initTestCase()
@@ -187,19 +167,9 @@ private slots:
         QVERIFY(!old.rows.isEmpty());
         const int key = old.columns.indexOf(field);
         QVERIFY(key >= 0);
-        QStringList oldKeys, newKeys, oldRows, newRows;
-        for (const QVariantList &r : old.rows) {
-            oldKeys << shown(r[key]);
-            oldRows << rowText(r);
-        }
-        for (const QVariantList &r : now.rows) {
-            newKeys << shown(r[key]);
-            newRows << rowText(r);
-        }
-        QCOMPARE(newKeys, oldKeys);
-        std::sort(oldRows.begin(), oldRows.end());
-        std::sort(newRows.begin(), newRows.end());
-        QCOMPARE(newRows, oldRows);
+        const plantools::Ordered before = plantools::ordered(old.rows, key), after = plantools::ordered(now.rows, key);
+        QCOMPARE(after.keys, before.keys);
+        QCOMPARE(after.rows, before.rows);
     }
 
     // A search for text anywhere in a word starts from the open loans, not from every
@@ -221,9 +191,9 @@ private slots:
         const QString free = s.sql.left(s.sql.indexOf(QLatin1String(" PLAN ")));
         QStringList now, old;
         for (const QVariantList &r : run(s.sql, s).rows)
-            now << rowText(r);
+            now << plantools::rowText(r);
         for (const QVariantList &r : run(free, s).rows)
-            old << rowText(r);
+            old << plantools::rowText(r);
         QVERIFY(!old.isEmpty());
         now.sort();
         old.sort();

@@ -1,3 +1,4 @@
+#include "PlanTools.h"
 #include "TestDb.h"
 #include "catalogue/BookQueries.h"
 #include "circulation/DeskQueries.h"
@@ -141,8 +142,6 @@ class TestLoanListOrder : public QObject {
         QStringList rows;    // every row as text
     };
 
-    static QString text(const QVariant &v) { return v.isNull() ? QStringLiteral("<NULL>") : v.toString(); }
-
     Result run(const data::SqlText &statement, const QString &key)
     {
         data::Dataset ds(db->dm()->IBTransaction, QStringLiteral("probe"), QString());
@@ -154,29 +153,15 @@ class TestLoanListOrder : public QObject {
             r.columns << c.name;
         const int k = key.isEmpty() ? -1 : ds.fieldIndex(key);
         for (int i = 0; i < ds.rowCount(); ++i) {
-            QStringList parts;
-            for (const QVariant &v : ds.rowValues(i))
-                parts << text(v);
-            r.rows << parts.join(u'|');
+            r.rows << plantools::rowText(ds.rowValues(i));
             if (k >= 0)
-                r.keys << text(ds.value(i, k));
+                r.keys << plantools::text(ds.value(i, k));
         }
         ds.close();
         return r;
     }
 
-    QString plan(const QString &sql)
-    {
-        fb::Transaction &tr = db->dm()->IBTransaction;
-        fb::Status st;
-        QList<QString> names;
-        const QByteArray text = cp1254::encode(fb::convertNamedParams(sql, names));
-        Firebird::IStatement *stmt = tr.attachment().raw()->prepare(&st, tr.raw(), text.size(), text.constData(), 3, 0);
-        st.check();
-        const QString p = QString::fromUtf8(stmt->getPlan(&st, false)).trimmed();
-        stmt->free(&st);
-        return p;
-    }
+    QString plan(const QString &sql) { return plantools::planOf(db->dm()->IBTransaction, sql); }
 
 private slots:
     void initTestCase()

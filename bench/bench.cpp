@@ -1,6 +1,7 @@
 // Times the program's own paths (the data module and the windows' queries) against the
 // same statements through the raw engine: a minimal loop over the Firebird API, and
 // isql-fb with its output thrown away. Prints medians; asserts nothing.
+#include "ProgramRoot.h"
 #include "Timing.h"
 #include "catalogue/BookQueries.h"
 #include "circulation/Lending.h"
@@ -263,16 +264,10 @@ int main(int argc, char **argv)
     }
 
     // --- the program's data module on the same file (embedded)
-    QTemporaryDir root;
-    QDir(root.path()).mkpath("Data");
-    QFile::link(db, root.path() + "/Data/DAVRIKDB.FDB");
-    qputenv("DAVRIK_ROOT", root.path().toLocal8Bit());
+    bench::ProgramRoot root(db);
     TDM dm;
-    dm.Yukle();
-    if (!dm.isConnected()) {
-        fprintf(stderr, "cannot open %s: %s\n", qPrintable(db), qPrintable(quiet.lastText()));
+    if (!bench::open(dm, db, quiet))
         return 1;
-    }
     currentSession().userId = "1";
     fb::Transaction &tr = dm.IBTransaction;
 

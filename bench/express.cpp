@@ -2,6 +2,7 @@
 // after the main bench): a copy scanned, the member's card scanned and the copy lent
 // without asking, the copy scanned again and taken back. Each round is undone at the end
 // (return, then lend), so the database is left as it was. Asserts nothing.
+#include "ProgramRoot.h"
 #include "Timing.h"
 #include "circulation/ExpressDesk.h"
 #include "circulation/Scan.h"
@@ -44,17 +45,10 @@ int main(int argc, char **argv)
     const QString db = QFileInfo(args[2]).absoluteFilePath();
     const int runs = bench::runsFor(scale);
     msg::Script quiet;
-    QTemporaryDir root;
-    QDir(root.path()).mkpath("Data");
-    QFile::link(db, root.path() + "/Data/DAVRIKDB.FDB");
-    qputenv("DAVRIK_ROOT", root.path().toLocal8Bit());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root.path());
+    bench::ProgramRoot root(db);
     TDM dm;
-    dm.Yukle();
-    if (!dm.isConnected()) {
-        fprintf(stderr, "cannot open %s: %s\n", qPrintable(db), qPrintable(quiet.lastText()));
+    if (!bench::open(dm, db, quiet))
         return 1;
-    }
     currentSession().userId = "1";
     ExpressDesk::setConfirmsLend(false);
     ExpressDesk::setSoundOn(false);

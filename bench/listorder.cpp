@@ -4,6 +4,7 @@
 // end. Then the loan lists (due lists, the desk's list pages, a member's loans) and every
 // search of the desk, each beside the statement it replaced, written out with the
 // operator's text as before, through the raw API. bench/run runs it. Asserts nothing.
+#include "ProgramRoot.h"
 #include "Timing.h"
 #include "data/BookList.h"
 #include "catalogue/BookQueries.h"
@@ -284,14 +285,12 @@ int main(int argc, char **argv)
             QStringLiteral("%1 made, %2 failed").arg(wanted.size() - failed.size()).arg(failed.size()));
     }
 
-    QTemporaryDir root;
-    QDir(root.path()).mkpath("Data");
-    QFile::link(db, root.path() + "/Data/DAVRIKDB.FDB");
-    qputenv("DAVRIK_ROOT", root.path().toLocal8Bit());
+    bench::ProgramRoot root(db);
     TDM dm;
-    dm.Yukle();
-    if (!dm.isConnected() || !listindex::ready()) {
-        fprintf(stderr, "cannot open %s: %s\n", qPrintable(db), qPrintable(quiet.lastText()));
+    if (!bench::open(dm, db, quiet))
+        return 1;
+    if (!listindex::ready()) {
+        fprintf(stderr, "%s lacks list-order indexes\n", qPrintable(db));
         return 1;
     }
     auto rawFirstMs = [&dm](const QString &sql) { return rawFirstScreenMs(dm.IBTransaction, sql); };

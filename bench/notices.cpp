@@ -1,6 +1,7 @@
 // Times the overdue notices on a filled database (bench/run runs it after the express
 // desk): every overdue member's letter and every class's sheet, from the button to the
 // first page laid out, and on to every page in a PDF. Reads only. Asserts nothing.
+#include "ProgramRoot.h"
 #include "Timing.h"
 #include "circulation/Lending.h"
 #include "circulation/OverdueNotices.h"
@@ -36,17 +37,10 @@ int main(int argc, char **argv)
     const QString db = QFileInfo(args[2]).absoluteFilePath();
     const int runs = scale == "L" ? 3 : 5;
     msg::Script quiet;
-    QTemporaryDir root;
-    QDir(root.path()).mkpath("Data");
-    QFile::link(db, root.path() + "/Data/DAVRIKDB.FDB");
-    qputenv("DAVRIK_ROOT", root.path().toLocal8Bit());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root.path());
+    bench::ProgramRoot root(db);
     TDM dm;
-    dm.Yukle();
-    if (!dm.isConnected()) {
-        fprintf(stderr, "cannot open %s: %s\n", qPrintable(db), qPrintable(quiet.lastText()));
+    if (!bench::open(dm, db, quiet))
         return 1;
-    }
     report::installDefaultTemplates(Paths::reportDir());
     const QDate day = circulation::today();
     printf("DAVRIK overdue notices, scale %s, %s, day %s\n", qPrintable(scale), qPrintable(db),
@@ -71,7 +65,7 @@ int main(int argc, char **argv)
             if (i == 0 || scale != "L") {
                 e.restart();
                 QString error;
-                if (!report::exportPdf(*p.report, root.filePath("ihtar.pdf"), &error)) {
+                if (!report::exportPdf(*p.report, QDir(root.path()).filePath("ihtar.pdf"), &error)) {
                     fprintf(stderr, "%s\n", qPrintable(error));
                     return 1;
                 }
@@ -79,7 +73,7 @@ int main(int argc, char **argv)
             }
         }
         printf("%s: %d overdue loans, %d members, %d classes, %d pages, PDF %.1f MB\n", name, p.loans, p.members,
-               p.classes, p.report->pageCount(), QFileInfo(root.filePath("ihtar.pdf")).size() / 1048576.0);
+               p.classes, p.report->pageCount(), QFileInfo(QDir(root.path()).filePath("ihtar.pdf")).size() / 1048576.0);
         printf("%-52s %10.1f ms\n", QStringLiteral("  %1: button to first page").arg(name).toUtf8().constData(), median(first));
         printf("%-52s %10.1f ms\n", QStringLiteral("  %1: every page into a PDF").arg(name).toUtf8().constData(), median(pdf));
     }

@@ -1,6 +1,7 @@
 // Times the book search window's statements and the loan table filter's class search on
 // a filled database (bench/run runs it after the main bench): the first screen a grid
 // shows and every row fetched, medians over several runs. Asserts nothing.
+#include "ProgramRoot.h"
 #include "Timing.h"
 #include "catalogue/BookSearchQueries.h"
 #include "circulation/LoanFilterQueries.h"
@@ -129,16 +130,10 @@ int main(int argc, char **argv)
     const int runs = bench::runsFor(scale);
     msg::Script quiet;
 
-    QTemporaryDir root;
-    QDir(root.path()).mkpath("Data");
-    QFile::link(db, root.path() + "/Data/DAVRIKDB.FDB");
-    qputenv("DAVRIK_ROOT", root.path().toLocal8Bit());
+    bench::ProgramRoot root(db);
     TDM dm;
-    dm.Yukle();
-    if (!dm.isConnected()) {
-        fprintf(stderr, "cannot open %s: %s\n", qPrintable(db), qPrintable(quiet.lastText()));
+    if (!bench::open(dm, db, quiet))
         return 1;
-    }
     currentSession().userId = "1";
 
     // the generator's titles begin with an adjective and a noun; keywords are words inside

@@ -95,19 +95,7 @@ BookSearchWindow::BookSearchWindow(QWidget *parent) : QDialog(parent)
     auto *middle = new QVBoxLayout;
     m_heading = widgets::navyBox(top, QStringLiteral("Edit1"), QStringLiteral("Ne aramak istiyorsunuz?"));
     middle->addWidget(m_heading);
-    auto *criteria = new QGroupBox(top);
-    criteria->setObjectName(QStringLiteral("rg1"));
-    auto *cl = new QGridLayout(criteria);
-    cl->setContentsMargins(6, 4, 6, 4);
-    cl->setVerticalSpacing(2);
-    m_criterionButtons = new QButtonGroup(criteria);
-    for (int i = 0; i < kItems.size(); ++i) {
-        auto *r = new QRadioButton(kItems[i], criteria);
-        r->setObjectName(QStringLiteral("rg1_%1").arg(i));
-        m_criterionButtons->addButton(r, i);
-        cl->addWidget(r, i % 5, i / 5);
-    }
-    m_criterionButtons->button(0)->setChecked(true);
+    QGroupBox *criteria = widgets::radioGroup(top, QStringLiteral("rg1"), QString(), kItems, m_criterionButtons, 2);
     middle->addWidget(criteria);
     tl->addLayout(middle);
 

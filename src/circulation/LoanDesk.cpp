@@ -1,4 +1,5 @@
 #include "LoanDesk.h"
+#include "widgets/WindowKit.h"
 #include "DeskQueries.h"
 #include "catalogue/BookQueries.h"
 #include "Lending.h"
@@ -52,26 +53,6 @@ QLineEdit *navyBox(QWidget *parent, const QString &text)
     e->setStyleSheet(QStringLiteral("QLineEdit { background: #000080; color: white; font-weight: bold; }"));
     return e;
 }
-QGroupBox *radioGroup(QWidget *parent, const QString &name, const QString &title, const QStringList &items,
-                      QButtonGroup *&group, int columns = 1)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    auto *lay = new QGridLayout(box);
-    lay->setContentsMargins(6, 4, 6, 4);
-    lay->setVerticalSpacing(2);
-    group = new QButtonGroup(box);
-    const int rows = (int(items.size()) + columns - 1) / columns;
-    for (int i = 0; i < items.size(); ++i) {
-        auto *r = new QRadioButton(items[i], box);
-        r->setObjectName(QStringLiteral("%1_%2").arg(name).arg(i));
-        group->addButton(r, i);
-        lay->addWidget(r, i % rows, i / rows);
-    }
-    group->button(0)->setChecked(true);
-    return box;
-}
-
 QLineEdit *searchBox(QWidget *parent, const QString &name, const QString &colour)
 {
     auto *e = new QLineEdit(parent);
@@ -108,7 +89,7 @@ struct FinderSpec {
 LoanDesk::Finder makeFinder(QWidget *page, const FinderSpec &s)
 {
     LoanDesk::Finder f;
-    f.criteria = radioGroup(page, s.criteria, s.criteriaTitle, s.items, f.items, s.columns);
+    f.criteria = widgets::radioGroup(page, s.criteria, s.criteriaTitle, s.items, f.items, s.columns);
     f.box = new QGroupBox(s.boxTitle, page);
     f.box->setObjectName(s.box);
     f.text = searchBox(f.box, s.text, s.colour);

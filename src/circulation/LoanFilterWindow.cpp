@@ -70,19 +70,7 @@ LoanFilterWindow::LoanFilterWindow(QWidget *parent) : QWidget(parent)
     auto *top = new QWidget(this);
     auto *tl = new QHBoxLayout(top);
     tl->setContentsMargins(8, 6, 8, 6);
-    auto *criteria = new QGroupBox(top);
-    criteria->setObjectName(QStringLiteral("rg1"));
-    auto *cl = new QGridLayout(criteria);
-    cl->setContentsMargins(6, 4, 6, 4);
-    cl->setVerticalSpacing(2);
-    m_criterionButtons = new QButtonGroup(criteria);
-    for (int i = 0; i < kItems.size(); ++i) {
-        auto *r = new QRadioButton(kItems[i], criteria);
-        r->setObjectName(QStringLiteral("rg1_%1").arg(i));
-        m_criterionButtons->addButton(r, i);
-        cl->addWidget(r, i % 5, i / 5);
-    }
-    m_criterionButtons->button(0)->setChecked(true);
+    QGroupBox *criteria = widgets::radioGroup(top, QStringLiteral("rg1"), QString(), kItems, m_criterionButtons, 3);
     tl->addWidget(criteria);
 
     auto *right = new QVBoxLayout;

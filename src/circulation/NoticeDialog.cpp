@@ -23,20 +23,10 @@ NoticeDialog::NoticeDialog(const QDate &day, QWidget *parent) : QDialog(parent)
                                                   .arg(day.toString(QStringLiteral("dd.MM.yyyy")))));
     auto *body = new QVBoxLayout;
     body->setContentsMargins(10, 6, 10, 0);
-    auto *box = new QGroupBox(QStringLiteral(" Ne yazdırılacak? "), this);
-    box->setObjectName(QStringLiteral("rgihtar"));
-    auto *bl = new QVBoxLayout(box);
-    m_kind = new QButtonGroup(this);
-    const QStringList items = {QStringLiteral("Her üyeye bir ihtar mektubu"),
-                               QStringLiteral("Her sınıfa bir liste (sınıf öğretmeni için)")};
-    for (int i = 0; i < items.size(); ++i) {
-        auto *r = new QRadioButton(items[i], box);
-        r->setObjectName(QStringLiteral("rgihtar_%1").arg(i));
-        m_kind->addButton(r, i);
-        bl->addWidget(r);
-    }
-    m_kind->button(0)->setChecked(true);
-    body->addWidget(box);
+    body->addWidget(widgets::radioGroup(this, QStringLiteral("rgihtar"), QStringLiteral(" Ne yazdırılacak? "),
+                                        {QStringLiteral("Her üyeye bir ihtar mektubu"),
+                                         QStringLiteral("Her sınıfa bir liste (sınıf öğretmeni için)")},
+                                        m_kind));
 
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Sınıf:"), this));

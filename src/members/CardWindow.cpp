@@ -1,4 +1,5 @@
 #include "CardWindow.h"
+#include "widgets/WindowKit.h"
 #include "MemberQueries.h"
 #include "catalogue/ReferenceCommon.h"
 #include "common/Messages.h"
@@ -60,20 +61,11 @@ CardWindow::CardWindow(QWidget *parent) : QWidget(parent)
     auto *question = new QLabel(QStringLiteral("Üyenin hangi bilgisini arayacaksınız?"), panel);
     question->setWordWrap(true);
     side->addWidget(question);
-    auto *criteria = new QGroupBox(panel);
-    criteria->setObjectName(QStringLiteral("rg2"));
+    QGroupBox *criteria = widgets::radioGroup(panel, QStringLiteral("rg2"), QString(),
+                                              {QStringLiteral("Öğrenci/Kişi No"), QStringLiteral("TC Kimlik No"),
+                                               QStringLiteral("Adı"), QStringLiteral("Soyadı"), QStringLiteral("Barkod No")},
+                                              m_criteria);
     criteria->setAccessibleName(question->text());
-    auto *criteriaLay = new QVBoxLayout(criteria);
-    m_criteria = new QButtonGroup(this);
-    const QStringList items = {QStringLiteral("Öğrenci/Kişi No"), QStringLiteral("TC Kimlik No"), QStringLiteral("Adı"),
-                               QStringLiteral("Soyadı"), QStringLiteral("Barkod No")};
-    for (int i = 0; i < items.size(); ++i) {
-        auto *r = new QRadioButton(items[i], criteria);
-        r->setObjectName(QStringLiteral("rg2_%1").arg(i));
-        m_criteria->addButton(r, i);
-        criteriaLay->addWidget(r);
-    }
-    m_criteria->button(0)->setChecked(true);
     side->addWidget(criteria);
     auto *box = new QGroupBox(QStringLiteral(" Barkod Numarası "), panel);
     auto *boxLay = new QVBoxLayout(box);

@@ -2,7 +2,11 @@
 #include "common/Messages.h"
 #include "common/Resources.h"
 #include "data/Dataset.h"
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QIcon>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QAction>
@@ -118,6 +122,26 @@ bool pick(data::Dataset *target, const QString &targetField, data::Dataset *list
     }
     target->setField(targetField, list->field(listKey));
     return true;
+}
+
+QGroupBox *radioGroup(QWidget *parent, const QString &name, const QString &title, const QStringList &items,
+                      QButtonGroup *&group, int columns)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    auto *lay = new QGridLayout(box);
+    lay->setContentsMargins(6, 4, 6, 4);
+    lay->setVerticalSpacing(2);
+    group = new QButtonGroup(box);
+    const int rows = (int(items.size()) + columns - 1) / columns;
+    for (int i = 0; i < items.size(); ++i) {
+        auto *r = new QRadioButton(items[i], box);
+        r->setObjectName(QStringLiteral("%1_%2").arg(name).arg(i));
+        group->addButton(r, i);
+        lay->addWidget(r, i % rows, i / rows);
+    }
+    group->button(0)->setChecked(true);
+    return box;
 }
 
 }

@@ -2,9 +2,12 @@
 #include <QKeySequence>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QToolButton>
 
 class QAbstractButton;
+class QButtonGroup;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +25,10 @@ QWidget *buttonBar(QWidget *parent, const QList<QAbstractButton *> &buttons);
 QLabel *headerPanel(QWidget *parent, const QString &text);
 // A read-only navy box showing a count or a caption; never takes the focus.
 QLineEdit *navyBox(QWidget *parent, const QString &name, const QString &text);
+// A titled group of radio buttons named <name>_<i>, filled down the columns, the first
+// checked; group gets the buttons with their index as id.
+QGroupBox *radioGroup(QWidget *parent, const QString &name, const QString &title, const QStringList &items,
+                      QButtonGroup *&group, int columns = 1);
 // A dialog's push button with its picture; never the default, so Enter stays with the boxes.
 QPushButton *pictureButton(QWidget *parent, const QString &name, const QString &text, const QString &icon);
 // Presses the button on the key while the window or one of its controls has the focus.

@@ -324,7 +324,17 @@ int main(int argc, char **argv)
             scan(desk, QStringLiteral("ebul"), lentCopy);
     });
     shot(ana, QStringLiteral("bugun-getirecekler"), "BugunGelecek");
-    shot(ana, QStringLiteral("geciktirenler"), "GeciktirenlerListesi1");
+    // The overdue list, and the notice choice its "İhtar Yazdır" opens (taken from inside
+    // the dialog's own loop, then cancelled, so the list is saved as it was).
+    shot(ana, QStringLiteral("geciktirenler"), "GeciktirenlerListesi1", [](QWidget *) {
+        QTimer::singleShot(700, [] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                save(d, QStringLiteral("ihtar-secimi"));
+                d->reject();
+            }
+        });
+        click(QStringLiteral("bihtar"), 300);
+    });
     shot(ana, QStringLiteral("odunc-listesi"), "yelerinAldklarKitaplar1");
     shot(ana, QStringLiteral("ceza-alanlar"), "CezaAlanlarnListesi1");
     // Labels: "Kategori Barkod" of the book list, one category, then its sheet.

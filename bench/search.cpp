@@ -122,12 +122,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        fprintf(stderr, "usage: davrik_bench_search S|M|L DATABASE\n");
+        fprintf(stderr, "usage: davrik_bench_search S|M|L DATABASE [loans]\n");
         return 2;
     }
     const QString scale = args[1];
     const QString db = QFileInfo(args[2]).absoluteFilePath();
     const int runs = bench::runsFor(scale);
+    // "loans": only the loan table filter (the book search fetches every row of each criterion)
+    const bool loansOnly = args.size() > 3 && args[3] == QLatin1String("loans");
     msg::Script quiet;
 
     bench::ProgramRoot root(db);
@@ -168,7 +170,7 @@ int main(int argc, char **argv)
     const QString titleUpper = TurkishUpper(title), wordUpper = TurkishUpper(word);
 
     // The book search, every criterion: its first screen, every row, and the longest scroll step.
-    {
+    if (!loansOnly) {
         QList<int> categories, shelves;
         data::Query q(dm.IBTransaction, "ids", "SELECT FIRST 1 KATEGORIID FROM KATEGORI WHERE KATEGORIID > 1");
         q.open();
@@ -252,15 +254,32 @@ int main(int argc, char **argv)
                  t, rawMs, -1);
         }
     printf("%-56s %10.2f\n", "loan filter: slowest class title click", worst);
+    // Every other criterion by every column both ways: the walk or the sort, whichever the
+    // count chooses; the old statement beside the click on AD.
     for (const Command &c : commands) {
-        if (c.old.isEmpty())
+        if (c.old.isEmpty() || c.criterion == MemberClass)
             continue;
-        const Timing t = measure(dm.QOduncFiltre, runs, titleClick(c.criterion, c.text, c.id, QStringLiteral("AD"), QString()), false);
-        QString old = c.old;
-        old = old.left(old.indexOf(QLatin1String("order by"), 0, Qt::CaseInsensitive));
-        const double rawMs = raw(kOldLoanFilter + old + QStringLiteral(" ORDER BY AD"));
-        line(QStringLiteral("loan filter: %1 by title click AD").arg(QLatin1String(c.name)), t, rawMs, -1);
+        double slowest = 0;
+        QString slowestName;
+        for (const QString &field : fields)
+            for (const QString &dir : {QString(), QStringLiteral("DESC")}) {
+                const Timing t = measure(dm.QOduncFiltre, runs, titleClick(c.criterion, c.text, c.id, field, dir), false);
+                if (t.first > slowest) {
+                    slowest = t.first;
+                    slowestName = field + (dir.isEmpty() ? QString() : u' ' + dir);
+                }
+                worst = std::max(worst, t.first);
+                if (field != QLatin1String("AD") || !dir.isEmpty())
+                    continue;
+                QString old = c.old;
+                old = old.left(old.indexOf(QLatin1String("order by"), 0, Qt::CaseInsensitive));
+                const double rawMs = raw(kOldLoanFilter + old + QStringLiteral(" ORDER BY AD"));
+                line(QStringLiteral("loan filter: %1 by title click AD").arg(QLatin1String(c.name)), t, rawMs, -1);
+            }
+        printf("%-56s %10.2f  (%s)\n", qPrintable(QStringLiteral("loan filter: %1, slowest title click").arg(QLatin1String(c.name))),
+               slowest, qPrintable(slowestName));
     }
+    printf("%-56s %10.2f\n", "loan filter: slowest title click of all", worst);
     // Scrolling a class's loans to the end in the title click's order.
     {
         data::Dataset *ds = dm.QOduncFiltre;

@@ -125,25 +125,67 @@ const Order kOrders[] = {
     {"KATEGORI", "KA", "IX_KATEGORI_A_KATEGORI", "IX_KATEGORI_D_KATEGORI"},
 };
 
-// From the table that owns the sort column, every other table reached by key, in an order
-// where each step has a key to look up.
-QStringList joinsFrom(const QString &alias)
+bool onBooks(int criterion)
 {
-    static const QString o_member = QStringLiteral("O INDEX (IX_ODUNC_UYEID)"), o_book = QStringLiteral("O INDEX (IX_ODUNC_KITAPID)"),
-                         k = QStringLiteral("K INDEX (PK_KITAP)"), u = QStringLiteral("U INDEX (PK_UYELER)"),
-                         s = QStringLiteral("S INDEX (PK_SINIF)"), ka = QStringLiteral("KA INDEX (PK_KATEGORI)"),
-                         un = QStringLiteral("UN INDEX (PK_UNVAN)");
+    switch (criterion) {
+    case Barcode: case Title: case Author: case Publisher: case InventoryNo: case Isbn: case Keyword: case BookCategory:
+        return true;
+    default: return false;
+    }
+}
+
+// Where the criterion's own rows are found: its index, or every row where no index finds
+// text inside a word.
+QString criterionStart(int criterion)
+{
+    switch (criterion) {
+    case Barcode: return QStringLiteral("K INDEX (IX_KITAP_BARKODNO)");
+    case Title: return QStringLiteral("K INDEX (IX_KITAP_UKITAPADI)");
+    case Author: return QStringLiteral("K INDEX (IX_KITAP_UYAZAR, IX_KITAP_UYAZAR2, IX_KITAP_UYAZAR3)");
+    case Publisher: return QStringLiteral("K INDEX (IX_KITAP_UYAYINEVI)");
+    case InventoryNo: return QStringLiteral("K INDEX (IX_KITAP_UDEMIRBASNO)");
+    case Isbn: return QStringLiteral("K INDEX (IX_KITAP_UISBN)");
+    case Keyword: return QStringLiteral("K NATURAL");
+    case BookCategory: return QStringLiteral("K INDEX (IX_KITAP_KATEGORIID)");
+    case MemberClass: return QStringLiteral("U INDEX (IX_UYELER_SINIFID)");
+    case MemberTitle: return QStringLiteral("U INDEX (IX_UYELER_UNVAN_ID)");
+    default: return QStringLiteral("U NATURAL");   // member number, name, surname: anywhere in the text
+    }
+}
+
+const QString o_member = QStringLiteral("O INDEX (IX_ODUNC_UYEID)"), o_book = QStringLiteral("O INDEX (IX_ODUNC_KITAPID)"),
+              k = QStringLiteral("K INDEX (PK_KITAP)"), u = QStringLiteral("U INDEX (PK_UYELER)"),
+              s = QStringLiteral("S INDEX (PK_SINIF)"), ka = QStringLiteral("KA INDEX (PK_KATEGORI)"),
+              un = QStringLiteral("UN INDEX (PK_UNVAN)");
+
+// From the table that owns the sort column, every other table reached by key, in an order
+// where each step has a key to look up. The table the criterion tests comes as early as it
+// can, so a loan it rejects costs no lookup of the other side; the small reference tables
+// come last, read only for the rows that stay.
+QStringList joinsFrom(const QString &alias, int criterion)
+{
+    const bool books = onBooks(criterion);
     if (alias == QLatin1String("U"))
-        return {o_member, k, s, ka, un};
+        return {o_member, k, ka, s, un};
     if (alias == QLatin1String("K"))
-        return {o_book, u, s, ka, un};
+        return {o_book, u, s, un, ka};
     if (alias == QLatin1String("O"))
-        return {k, u, s, ka, un};
+        return books ? QStringList{k, u, s, un, ka} : QStringList{u, k, s, un, ka};
     if (alias == QLatin1String("S"))
         return {QStringLiteral("U INDEX (IX_UYELER_SINIFID)"), o_member, k, ka, un};
     if (alias == QLatin1String("UN"))
         return {QStringLiteral("U INDEX (IX_UYELER_UNVAN_ID)"), o_member, k, s, ka};
     return {QStringLiteral("K INDEX (IX_KITAP_KATEGORIID)"), o_book, u, s, un};   // KA
+}
+
+// The sort's join: the criterion's rows by its own index, then their loans and the rest by
+// key. Left to itself the optimiser starts from the categories and ANDs each with the
+// criterion's index, reading every book's category entry.
+QStringList sortJoins(int criterion)
+{
+    if (onBooks(criterion))
+        return {criterionStart(criterion), o_book, u, s, un, ka};
+    return {criterionStart(criterion), o_member, s, un, k, ka};
 }
 
 }
@@ -155,8 +197,11 @@ QString titleSorted(const QString &base, int criterion, const QString &field, co
     for (const Order &candidate : kOrders)
         if (field == QLatin1String(candidate.field))
             o = &candidate;
-    if (!walk || !o || !listindex::ready())
+    if (!listindex::ready())
         return base + order;
+    if (!walk || !o)
+        return base + QStringLiteral(" PLAN SORT (JOIN (") + sortJoins(criterion).join(QStringLiteral(", ")) + QStringLiteral("))")
+             + order;
     const QString alias = QLatin1String(o->alias);
     const bool descending = direction.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
     QString sql = base;
@@ -170,7 +215,7 @@ QString titleSorted(const QString &base, int criterion, const QString &field, co
         sql += QStringLiteral(" AND KA.KATEGORIID = :ID");
     const QStringList plan = QStringList{alias + QStringLiteral(" ORDER ")
                                          + QLatin1String(descending ? o->descending : o->ascending)}
-                             + joinsFrom(alias);
+                             + joinsFrom(alias, criterion);
     return sql + QStringLiteral(" PLAN JOIN (") + plan.join(QStringLiteral(", ")) + u')' + order;
 }
 
@@ -184,13 +229,17 @@ int manyLoans(int criterion)
 
 bool findsMany(const data::SqlText &base, int criterion, fb::Transaction &tr)
 {
-    const int many = manyLoans(criterion);
-    const qsizetype from = base.sql.indexOf(QLatin1String(" FROM "));
-    if (from < 0 || !listindex::ready())   // nothing to walk
+    const QString c = condition(criterion, true);
+    if (c.isEmpty() || !listindex::ready())   // nothing to walk
         return false;
+    // Only the criterion's table and the loans: the lookups of the others change the count
+    // only for a loan whose book or member row is gone, and each would cost a read per loan.
+    const QString from = onBooks(criterion)
+        ? QStringLiteral("FROM KITAP K JOIN ODUNC O ON O.KITAPID=K.KITAP_ID WHERE %1 PLAN JOIN (%2, %3)").arg(c, criterionStart(criterion), o_book)
+        : QStringLiteral("FROM UYELER U JOIN ODUNC O ON O.UYEID=U.UYEID WHERE %1 PLAN JOIN (%2, %3)").arg(c, criterionStart(criterion), o_member);
+    const int many = manyLoans(criterion);
     data::Command count(tr, QStringLiteral("QOduncFiltreSay"),
-                        QStringLiteral("SELECT COUNT(*) AS N FROM (SELECT FIRST %1 1 AS X").arg(many) + base.sql.mid(from)
-                            + u')');
+                        QStringLiteral("SELECT COUNT(*) AS N FROM (SELECT FIRST %1 1 AS X ").arg(many) + from + u')');
     for (const auto &[name, value] : base.params)
         count.setParam(name, value);
     count.execute();

@@ -128,7 +128,7 @@ private slots:
         delete db;
     }
 
-    // Every criterion with every title, walked, against the plain sort of the same base.
+    // Every criterion with every title, walked and sorted, against the plain sort of the same base.
     void walkedAsSorted_data()
     {
         QTest::addColumn<int>("criterion");
@@ -155,21 +155,30 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, direction);
         const data::SqlText base = titleBase(criterion, text, id);
+        const QString plain = base.sql + " ORDER BY " + field + (direction.isEmpty() ? QString() : ' ' + direction);
         const QString walked = titleSorted(base.sql, criterion, field, direction, true);
         const QString sorted = titleSorted(base.sql, criterion, field, direction, false);
-        QCOMPARE(sorted, base.sql + " ORDER BY " + field + (direction.isEmpty() ? QString() : ' ' + direction));
         const QString p = plan(walked);
         QVERIFY2(!p.contains(QLatin1String("SORT")) && p.contains(QLatin1String(" ORDER ")), qPrintable(p));
+        // the sort starts from the rows the criterion finds, not from every category (the
+        // engine may walk the index it starts from where that is the clicked column's)
+        const QString sp = plan(sorted);
+        const bool onBooks = criterion <= Keyword || criterion == BookCategory;
+        const QRegularExpression start(QStringLiteral("^PLAN (SORT \\()?JOIN \\(%1 ").arg(onBooks ? 'K' : 'U'));
+        QVERIFY2(start.match(sp).hasMatch(), qPrintable(sp));
 
-        const Result old = run(sorted, base);
-        const Result now = run(walked, base);
-        QCOMPARE(now.columns, old.columns);
+        const Result old = run(plain, base);
         QVERIFY(!old.rows.isEmpty());
         const int key = old.columns.indexOf(field);
         QVERIFY(key >= 0);
-        const plantools::Ordered before = plantools::ordered(old.rows, key), after = plantools::ordered(now.rows, key);
-        QCOMPARE(after.keys, before.keys);
-        QCOMPARE(after.rows, before.rows);
+        const plantools::Ordered before = plantools::ordered(old.rows, key);
+        for (const QString &sql : {walked, sorted}) {
+            const Result now = run(sql, base);
+            QCOMPARE(now.columns, old.columns);
+            const plantools::Ordered after = plantools::ordered(now.rows, key);
+            QCOMPARE(after.keys, before.keys);
+            QCOMPARE(after.rows, before.rows);
+        }
     }
 
     // A search for text anywhere in a word starts from the open loans, not from every
@@ -212,7 +221,9 @@ private slots:
         sortMemory2().direction = QStringLiteral("DESC");
         w->sortByTitle(QStringLiteral("AD"));
         QCOMPARE(sortMemory2().direction, QString("ASC"));
-        QVERIFY(!DM->QOduncFiltre->sql().contains(QLatin1String("PLAN")));
+        QVERIFY2(DM->QOduncFiltre->sql().contains(QLatin1String("PLAN SORT (JOIN (U INDEX (IX_UYELER_SINIFID)"))
+                     && !DM->QOduncFiltre->sql().contains(QLatin1String(" ORDER IX_")),
+                 qPrintable(DM->QOduncFiltre->sql()));
         QVERIFY(DM->QOduncFiltre->sql().endsWith(QLatin1String(" ORDER BY AD ASC")));
         const int few = DM->QOduncFiltre->rowCount();
         QVERIFY(few > 0);

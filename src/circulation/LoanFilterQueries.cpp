@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "data/ListIndexes.h"
 #include <QLocale>
+#include <cmath>
 #include <QStringList>
 
 namespace circulation::loanfilter {
@@ -227,23 +228,49 @@ int manyLoans(int criterion)
     }
 }
 
+namespace {
+
+// Loans per book (books) or per member so far, from the id generators: every row the
+// program adds takes the next id, so they hold the table sizes without reading a row.
+// 0 where they tell nothing (rows given ids of their own, or fewer loans than rows).
+double loansPerRow(bool books, fb::Transaction &tr)
+{
+    data::Command ids(tr, QStringLiteral("QOduncOran"),
+                      QStringLiteral("SELECT GEN_ID(GEN_ODUNC_ID, 0) AS L, GEN_ID(%1, 0) AS R FROM RDB$DATABASE")
+                          .arg(books ? QStringLiteral("GEN_KITAPID") : QStringLiteral("GEN_UYELER_ID")));
+    ids.execute();
+    const double loans = ids.field(QStringLiteral("L")).toDouble(), rows = ids.field(QStringLiteral("R")).toDouble();
+    return loans > 0 && rows > 0 && loans >= rows ? loans / rows : 0;
+}
+
+}
+
 bool findsMany(const data::SqlText &base, int criterion, fb::Transaction &tr)
 {
     const QString c = condition(criterion, true);
     if (c.isEmpty() || !listindex::ready())   // nothing to walk
         return false;
-    // Only the criterion's table and the loans: the lookups of the others change the count
-    // only for a loan whose book or member row is gone, and each would cost a read per loan.
-    const QString from = onBooks(criterion)
-        ? QStringLiteral("FROM KITAP K JOIN ODUNC O ON O.KITAPID=K.KITAP_ID WHERE %1 PLAN JOIN (%2, %3)").arg(c, criterionStart(criterion), o_book)
-        : QStringLiteral("FROM UYELER U JOIN ODUNC O ON O.UYEID=U.UYEID WHERE %1 PLAN JOIN (%2, %3)").arg(c, criterionStart(criterion), o_member);
+    const bool books = onBooks(criterion);
     const int many = manyLoans(criterion);
+    // The criterion's own rows, so many that at the average loans per row they lend about
+    // `many`: a read per book or member instead of one per loan (the loans lie scattered
+    // over the whole table). Without an average, the loans themselves, still only with the
+    // criterion's table: the other lookups change the count only for a loan whose book or
+    // member row is gone.
+    const double per = loansPerRow(books, tr);
+    const int enough = per > 0 ? int(std::ceil(many / per)) : many;
+    const QString table = books ? QStringLiteral("KITAP K") : QStringLiteral("UYELER U");
+    const QString from = per > 0 ? QStringLiteral("FROM %1 WHERE %2 PLAN (%3)").arg(table, c, criterionStart(criterion))
+                       : books ? QStringLiteral("FROM KITAP K JOIN ODUNC O ON O.KITAPID=K.KITAP_ID WHERE %1 PLAN JOIN (%2, %3)")
+                                     .arg(c, criterionStart(criterion), o_book)
+                               : QStringLiteral("FROM UYELER U JOIN ODUNC O ON O.UYEID=U.UYEID WHERE %1 PLAN JOIN (%2, %3)")
+                                     .arg(c, criterionStart(criterion), o_member);
     data::Command count(tr, QStringLiteral("QOduncFiltreSay"),
-                        QStringLiteral("SELECT COUNT(*) AS N FROM (SELECT FIRST %1 1 AS X ").arg(many) + from + u')');
+                        QStringLiteral("SELECT COUNT(*) AS N FROM (SELECT FIRST %1 1 AS X ").arg(enough) + from + u')');
     for (const auto &[name, value] : base.params)
         count.setParam(name, value);
     count.execute();
-    return count.field(QStringLiteral("N")).toInt() >= many;
+    return count.field(QStringLiteral("N")).toInt() >= enough;
 }
 
 data::SqlText titleBase(int criterion, const QString &text, int id)

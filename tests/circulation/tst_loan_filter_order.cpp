@@ -209,6 +209,44 @@ private slots:
         QCOMPARE(now, old);
     }
 
+    // With the id generators telling the loans per book and per member, the count reads
+    // only the criterion's own rows, as many as lend about that many loans on average;
+    // where they tell nothing (ids given by hand, fewer loans than rows) it counts loans.
+    void countEstimatesFromGenerators_data()
+    {
+        QTest::addColumn<int>("loans");
+        QTest::addColumn<int>("books");
+        QTest::addColumn<int>("members");
+        QTest::addColumn<int>("criterion");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("many");
+        // class 2 has three members; two books begin with Ç
+        QTest::newRow("class, few loans a member") << 40 << 11 << 10 << int(MemberClass) << "" << 2 << false;
+        QTest::newRow("class, a thousand loans a member") << 3000 << 11 << 3 << int(MemberClass) << "" << 2 << true;
+        QTest::newRow("title, few loans a book") << 40 << 11 << 10 << int(Title) << "ç" << 0 << false;
+        QTest::newRow("title, ten thousand loans a book") << 20000 << 2 << 10 << int(Title) << "ç" << 0 << true;
+        QTest::newRow("title, one book short") << 20000 << 3 << 10 << int(Title) << "ç" << 0 << false;
+        // fewer loans than books: the loans are counted, and 40 are few
+        QTest::newRow("no average") << 5 << 11 << 10 << int(Title) << "ç" << 0 << false;
+    }
+    void countEstimatesFromGenerators()
+    {
+        QFETCH(int, loans);
+        QFETCH(int, books);
+        QFETCH(int, members);
+        QFETCH(int, criterion);
+        QFETCH(QString, text);
+        QFETCH(int, id);
+        QFETCH(bool, many);
+        db->exec(QStringList{QStringLiteral("SET GENERATOR GEN_ODUNC_ID TO %1").arg(loans),
+                             QStringLiteral("SET GENERATOR GEN_KITAPID TO %1").arg(books),
+                             QStringLiteral("SET GENERATOR GEN_UYELER_ID TO %1").arg(members)});
+        const bool found = findsMany(titleBase(criterion, text, id), criterion, DM->IBTransaction);
+        db->exec(QStringList{"SET GENERATOR GEN_ODUNC_ID TO 0", "SET GENERATOR GEN_KITAPID TO 0", "SET GENERATOR GEN_UYELER_ID TO 0"});
+        QCOMPARE(found, many);
+    }
+
     // The window walks only when the criterion finds many loans: a few are sorted at once,
     // and a walk would pass the whole loan table to gather them. Either way the rows and the
     // shared sort memory are those of the plain title click.

@@ -28,15 +28,17 @@ data::SqlText titleBase(int criterion, const QString &text, int id = 0);
 
 // A title click's statement: the base (titleBase's text, its parameters unchanged) ordered
 // by field, direction "" on a first click, with the rows and order of base + ORDER BY.
-// With `walk` the engine walks the clicked column's index and joins the rest by key, so the
-// first screen comes at once however many loans the criterion finds; without it, it sorts
-// what the criterion finds. An unknown field, or indexes not yet made, give the plain sort.
+// With `walk` the engine walks the clicked column's index and joins the rest by key, the
+// criterion's table first, so the first screen comes at once however many loans the
+// criterion finds; without it, it gathers what the criterion's own index finds and sorts
+// that. An unknown field gives the plain sort; indexes not yet made, base + ORDER BY.
 QString titleSorted(const QString &base, int criterion, const QString &field, const QString &direction, bool walk);
 
-// Whether walking pays: the criterion finds at least manyLoans(criterion) loans (counted
-// that far and no further). Few loans are found by the criterion's own index and sorted at
-// once; a walk would have to pass most of the loan table to gather them. A typed number or
-// beginning usually finds a few books' loans, so it needs more before a walk pays.
+// Whether walking pays: the criterion finds at least about manyLoans(criterion) loans. Few
+// loans are found by the criterion's own index and sorted at once; a walk would have to
+// pass most of the loan table to gather them. A typed number or beginning usually finds a
+// few books' loans, so it needs more before a walk pays. Counted on the criterion's own
+// rows (books or members) at the average loans per row, as far as that many and no further.
 constexpr int kManyLoans = 3000;
 constexpr int kManyLoansTyped = 20000;
 int manyLoans(int criterion);

@@ -269,6 +269,9 @@ int main(int argc, char **argv)
                     slowestName = field + (dir.isEmpty() ? QString() : u' ' + dir);
                 }
                 worst = std::max(worst, t.first);
+                if (t.first > 100)   // over the goal: each one named
+                    printf("%-56s %10.2f\n", qPrintable(QStringLiteral("loan filter: %1 by %2 %3").arg(QLatin1String(c.name), field,
+                                                         dir.isEmpty() ? QStringLiteral("ASC") : dir)), t.first);
                 if (field != QLatin1String("AD") || !dir.isEmpty())
                     continue;
                 QString old = c.old;

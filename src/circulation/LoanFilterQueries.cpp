@@ -184,8 +184,8 @@ QStringList joinsFrom(const QString &alias, int criterion)
 // criterion's index, reading every book's category entry.
 QStringList sortJoins(int criterion)
 {
-    if (onBooks(criterion))
-        return {criterionStart(criterion), o_book, u, s, un, ka};
+    if (onBooks(criterion))   // the category once per book, not per loan
+        return {criterionStart(criterion), ka, o_book, u, s, un};
     return {criterionStart(criterion), o_member, s, un, k, ka};
 }
 

@@ -31,7 +31,7 @@ data::SqlText titleBase(int criterion, const QString &text, int id = 0);
 // With `walk` the engine walks the clicked column's index and joins the rest by key, the
 // criterion's table first, so the first screen comes at once however many loans the
 // criterion finds; without it, it gathers what the criterion's own index finds and sorts
-// that. An unknown field gives the plain sort; indexes not yet made, base + ORDER BY.
+// that. A field no index walks is sorted so too; indexes not yet made, base + ORDER BY.
 QString titleSorted(const QString &base, int criterion, const QString &field, const QString &direction, bool walk);
 
 // Whether walking pays: the criterion finds at least about manyLoans(criterion) loans. Few

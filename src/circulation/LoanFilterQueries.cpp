@@ -135,23 +135,42 @@ bool onBooks(int criterion)
     }
 }
 
-// Where the criterion's own rows are found: its index, or every row where no index finds
-// text inside a word.
-QString criterionStart(int criterion)
+// The index that finds the criterion's own rows; empty where none finds text inside a word.
+QString criterionIndex(int criterion)
 {
     switch (criterion) {
-    case Barcode: return QStringLiteral("K INDEX (IX_KITAP_BARKODNO)");
-    case Title: return QStringLiteral("K INDEX (IX_KITAP_UKITAPADI)");
-    case Author: return QStringLiteral("K INDEX (IX_KITAP_UYAZAR, IX_KITAP_UYAZAR2, IX_KITAP_UYAZAR3)");
-    case Publisher: return QStringLiteral("K INDEX (IX_KITAP_UYAYINEVI)");
-    case InventoryNo: return QStringLiteral("K INDEX (IX_KITAP_UDEMIRBASNO)");
-    case Isbn: return QStringLiteral("K INDEX (IX_KITAP_UISBN)");
-    case Keyword: return QStringLiteral("K NATURAL");
-    case BookCategory: return QStringLiteral("K INDEX (IX_KITAP_KATEGORIID)");
-    case MemberClass: return QStringLiteral("U INDEX (IX_UYELER_SINIFID)");
-    case MemberTitle: return QStringLiteral("U INDEX (IX_UYELER_UNVAN_ID)");
-    default: return QStringLiteral("U NATURAL");   // member number, name, surname: anywhere in the text
+    case Barcode: return QStringLiteral("IX_KITAP_BARKODNO");
+    case Title: return QStringLiteral("IX_KITAP_UKITAPADI");
+    case Author: return QStringLiteral("IX_KITAP_UYAZAR, IX_KITAP_UYAZAR2, IX_KITAP_UYAZAR3");
+    case Publisher: return QStringLiteral("IX_KITAP_UYAYINEVI");
+    case InventoryNo: return QStringLiteral("IX_KITAP_UDEMIRBASNO");
+    case Isbn: return QStringLiteral("IX_KITAP_UISBN");
+    case BookCategory: return QStringLiteral("IX_KITAP_KATEGORIID");
+    case MemberClass: return QStringLiteral("IX_UYELER_SINIFID");
+    case MemberTitle: return QStringLiteral("IX_UYELER_UNVAN_ID");
+    default: return {};   // keyword, member number, name, surname: anywhere in the text
     }
+}
+
+// Where the criterion's own rows are found: its index, or every row.
+QString criterionStart(int criterion)
+{
+    const QString table = onBooks(criterion) ? QStringLiteral("K") : QStringLiteral("U");
+    const QString ix = criterionIndex(criterion);
+    return ix.isEmpty() ? table + QStringLiteral(" NATURAL") : table + QStringLiteral(" INDEX (") + ix + u')';
+}
+
+// A lookup of alias by keyIndex, and where the criterion tests that table through an index
+// of its own, by that too: the engine then skips the rows it rejects on the index alone,
+// without reading them. Only where the lookup runs a few times (the walk's first table, or
+// under a class, title or category), since the criterion's index is read anew each time.
+QString withCriterion(const QString &alias, const QString &keyIndex, int criterion)
+{
+    const QString ix = criterionIndex(criterion);
+    const bool own = alias == (onBooks(criterion) ? QLatin1String("K") : QLatin1String("U"));
+    if (!own || ix.isEmpty() || ix == keyIndex)
+        return alias + QStringLiteral(" INDEX (") + keyIndex + u')';
+    return alias + QStringLiteral(" INDEX (") + keyIndex + QStringLiteral(", ") + ix + u')';
 }
 
 const QString o_member = QStringLiteral("O INDEX (IX_ODUNC_UYEID)"), o_book = QStringLiteral("O INDEX (IX_ODUNC_KITAPID)"),
@@ -173,10 +192,10 @@ QStringList joinsFrom(const QString &alias, int criterion)
     if (alias == QLatin1String("O"))
         return books ? QStringList{k, u, s, un, ka} : QStringList{u, k, s, un, ka};
     if (alias == QLatin1String("S"))
-        return {QStringLiteral("U INDEX (IX_UYELER_SINIFID)"), o_member, k, ka, un};
+        return {withCriterion(QStringLiteral("U"), QStringLiteral("IX_UYELER_SINIFID"), criterion), o_member, k, ka, un};
     if (alias == QLatin1String("UN"))
-        return {QStringLiteral("U INDEX (IX_UYELER_UNVAN_ID)"), o_member, k, s, ka};
-    return {QStringLiteral("K INDEX (IX_KITAP_KATEGORIID)"), o_book, u, s, un};   // KA
+        return {withCriterion(QStringLiteral("U"), QStringLiteral("IX_UYELER_UNVAN_ID"), criterion), o_member, k, s, ka};
+    return {withCriterion(QStringLiteral("K"), QStringLiteral("IX_KITAP_KATEGORIID"), criterion), o_book, u, s, un};   // KA
 }
 
 // The sort's join: the criterion's rows by its own index, then their loans and the rest by
@@ -214,9 +233,13 @@ QString titleSorted(const QString &base, int criterion, const QString &field, co
         sql += QStringLiteral(" AND UN.UNVAN_ID = :ID");
     else if (alias == QLatin1String("KA") && criterion == BookCategory)
         sql += QStringLiteral(" AND KA.KATEGORIID = :ID");
-    const QStringList plan = QStringList{alias + QStringLiteral(" ORDER ")
-                                         + QLatin1String(descending ? o->descending : o->ascending)}
-                             + joinsFrom(alias, criterion);
+    QString walked = alias + QStringLiteral(" ORDER ") + QLatin1String(descending ? o->descending : o->ascending);
+    // The criterion's rows on the walked table are told apart on its index alone, so a stretch
+    // of the order where the criterion finds nothing costs index pages, not row reads.
+    const QString ix = criterionIndex(criterion);
+    if (!ix.isEmpty() && alias == (onBooks(criterion) ? QLatin1String("K") : QLatin1String("U")))
+        walked += QStringLiteral(" INDEX (") + ix + u')';
+    const QStringList plan = QStringList{walked} + joinsFrom(alias, criterion);
     return sql + QStringLiteral(" PLAN JOIN (") + plan.join(QStringLiteral(", ")) + u')' + order;
 }
 

@@ -181,6 +181,41 @@ private slots:
         }
     }
 
+    // Where the walk reads the criterion's own table once (first, or under a class, title or
+    // category), the engine tells the criterion's rows apart on its index, not by reading
+    // each row; a lookup per loan does not rebuild that index's set each time.
+    void walkSkipsOnTheCriterionsIndex_data()
+    {
+        QTest::addColumn<int>("criterion");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("direction");
+        QTest::addColumn<QString>("step");
+        QTest::newRow("category by barcode") << int(BookCategory) << "" << 2 << "BARKODNO" << "DESC"
+                                             << "K ORDER IX_KITAP_D_BARKODNO INDEX (IX_KITAP_KATEGORIID)";
+        QTest::newRow("class by name") << int(MemberClass) << "" << 2 << "AD" << "" << "U ORDER IX_UYELER_A_AD INDEX (IX_UYELER_SINIFID)";
+        QTest::newRow("title by class") << int(MemberTitle) << "" << 2 << "SINIF" << "ASC"
+                                        << "U INDEX (IX_UYELER_SINIFID, IX_UYELER_UNVAN_ID)";
+        QTest::newRow("author by category") << int(Author) << "ş" << 0 << "KATEGORI" << ""
+                                            << "K INDEX (IX_KITAP_KATEGORIID, IX_KITAP_UYAZAR, IX_KITAP_UYAZAR2, IX_KITAP_UYAZAR3)";
+        QTest::newRow("class by title: a plain lookup per loan") << int(MemberClass) << "" << 2 << "KITAPADI" << ""
+                                                                 << "O INDEX (IX_ODUNC_KITAPID), U INDEX (PK_UYELER), ";
+        QTest::newRow("category by name: a plain lookup per loan") << int(BookCategory) << "" << 2 << "AD" << "DESC"
+                                                                   << "O INDEX (IX_ODUNC_UYEID), K INDEX (PK_KITAP), ";
+    }
+    void walkSkipsOnTheCriterionsIndex()
+    {
+        QFETCH(int, criterion);
+        QFETCH(QString, text);
+        QFETCH(int, id);
+        QFETCH(QString, field);
+        QFETCH(QString, direction);
+        QFETCH(QString, step);
+        const QString p = plan(titleSorted(titleBase(criterion, text, id).sql, criterion, field, direction, true));
+        QVERIFY2(p.contains(step), qPrintable(p));
+    }
+
     // A search for text anywhere in a word starts from the open loans, not from every
     // book or member; the rows are those of the optimiser's own plan.
     void anywhereSearchStartsFromOpenLoans_data()

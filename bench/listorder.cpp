@@ -14,6 +14,7 @@
 #include "data/SqlText.h"
 #include "data/Dataset.h"
 #include "data/ListIndexes.h"
+#include <span>
 #include "members/MemberQueries.h"
 #include "data/TDM.h"
 #include "common/Cp1254.h"
@@ -254,14 +255,16 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        fprintf(stderr, "usage: davrik_bench_lists S|M|L DATABASE [quick]\n");
+        fprintf(stderr, "usage: davrik_bench_lists S|M|L DATABASE [quick|desk]\n");
         return 2;
     }
     const QString scale = args[1];
     const QString db = QFileInfo(args[2]).absoluteFilePath();
     const int runs = bench::runsFor(scale);
-    // "quick": the plain sort (seconds per order at L) only for each list's first order.
+    // "quick": the plain sort (seconds per order at L) only for each list's first order;
+    // "desk": the loan lists and the desk's searches alone.
     const bool quick = args.value(3) == QLatin1String("quick");
+    const bool deskOnly = args.value(3) == QLatin1String("desk");
     msg::Script quiet;
     printf("DAVRIK list order, scale %s, %s, median of %d runs\n", qPrintable(scale), qPrintable(db), runs);
     printf("%-52s %12s %12s %8s  %s\n", "measurement", "program ms", "raw API ms", "ratio", "note");
@@ -311,7 +314,7 @@ int main(int argc, char **argv)
          {"UYEID", "BARKODNO", "AD", "SOYAD", "TCKIMLIKNO", "SINIF", "OGRENCINO", "CEPTEL", "UNVAN", "EPOSTA", "ADRES", "SEHIR"},
          [](const QString &f, const QString &d) { return data::memberListSorted(members::queries::sortBase(), f, d); }},
     };
-    for (const List &list : lists) {
+    for (const List &list : deskOnly ? std::span<const List>() : std::span<const List>(lists)) {
         data::Dataset *ds = list.ds;
         double worst = 0;
         for (const QString &field : list.fields) {
@@ -341,6 +344,8 @@ int main(int argc, char **argv)
         ds->close();
     }
     loanListsAndDeskSearches(dm, runs, out);
+    if (deskOnly)
+        return 0;
 
     data::Dataset *ds = dm.TKitap;
 

@@ -72,6 +72,8 @@ struct Sample {
     QString bookBarcode, title, author, publisher, inventory, isbn, wholeTitle, wholeIsbn;
     QString memberNo, identity, memberBarcode, name, surname;
     int uyeId = 0;
+    QString rareAuthor;     // a whole name no book has: the search finds nothing
+    QString authorLetter;   // one letter: a tenth of the books or so
 };
 
 Sample sampleOf(TDM &dm)
@@ -91,6 +93,8 @@ Sample sampleOf(TDM &dm)
     // the ISBN less its check digit; the title whole (the data set repeats each title)
     s = {f("KB"), start(f("KITAPADI"), 4), start(f("YAZAR"), 3), start(f("YAYINEVI"), 3), f("DEMIRBASNO"), f("ISBN").chopped(1), f("KITAPADI"), f("ISBN"),
          f("OGRENCINO"), f("TCKIMLIKNO"), f("UB"), start(f("AD"), 2), start(f("SOYAD"), 3), probe.field(QStringLiteral("UYEID")).toInt()};
+    s.rareAuthor = f("YAZAR") + QStringLiteral(" Yok");
+    s.authorLetter = start(f("YAZAR"), 1);
     probe.close();
     return s;
 }
@@ -174,6 +178,12 @@ void loanListsAndDeskSearches(TDM &dm, int runs, Out out)
         {"desk page 0: book by author (prefix, 2 and 3 anywhere)", dm.QKitap, data::SqlText{},
          old::book + " AND ((upper(K.YAZAR collate PXW_TURK) LIKE '" + TurkishUpper(s.author) + "%') OR (upper(K.YAZAR2 collate PXW_TURK) LIKE '%"
              + TurkishUpper(s.author) + "%') OR (upper(K.YAZAR3 collate PXW_TURK) LIKE '%" + TurkishUpper(s.author) + "%'))  ", 2, s.author},
+        {"desk page 0: book by author (a name no book has)", dm.QKitap, data::SqlText{},
+         old::book + " AND ((upper(K.YAZAR collate PXW_TURK) LIKE '" + TurkishUpper(s.rareAuthor) + "%') OR (upper(K.YAZAR2 collate PXW_TURK) LIKE '%"
+             + TurkishUpper(s.rareAuthor) + "%') OR (upper(K.YAZAR3 collate PXW_TURK) LIKE '%" + TurkishUpper(s.rareAuthor) + "%'))  ", 2, s.rareAuthor},
+        {"desk page 0: book by author (one letter)", dm.QKitap, data::SqlText{},
+         old::book + " AND ((upper(K.YAZAR collate PXW_TURK) LIKE '" + TurkishUpper(s.authorLetter) + "%') OR (upper(K.YAZAR2 collate PXW_TURK) LIKE '%"
+             + TurkishUpper(s.authorLetter) + "%') OR (upper(K.YAZAR3 collate PXW_TURK) LIKE '%" + TurkishUpper(s.authorLetter) + "%'))  ", 2, s.authorLetter},
         {"desk page 0: book by publisher prefix", dm.QKitap, data::SqlText{},
          old::book + " AND (upper(K.YAYINEVI collate PXW_TURK) LIKE '" + TurkishUpper(s.publisher) + "%') ORDER BY YAYINEVI", 3, s.publisher},
         {"desk page 0: book by inventory number", dm.QKitap, data::SqlText{},

@@ -52,6 +52,11 @@ std::optional<data::PrefixBounds> bounds(int criterion, const QString &text)
 
 QString anywhere(const QString &column) { return QStringLiteral("(upper(%1 collate PXW_TURK) LIKE '%' || :T || '%')").arg(column); }
 
+QString anywhereGiven(const QString &column)
+{
+    return QStringLiteral("(upper(%1 collate PXW_TURK) > '' AND upper(%1 collate PXW_TURK) LIKE '%' || :T || '%')").arg(column);
+}
+
 }
 
 std::optional<PrefixColumn> prefixColumn(int criterion)
@@ -114,14 +119,26 @@ data::SqlText findBooks(Finder finder, int criterion, const QString &text, const
         break;
     }
     case Author:
-        // The desk finds the second and third author anywhere in the name (such an OR
-        // reads every book); the edit window finds each author by its beginning.
-        if (desk)
+        // The desk finds the second and third author anywhere in the name; the edit
+        // window finds each author by its beginning.
+        if (desk && !upper(text).isEmpty() && listindex::ready()) {
+            // The books whose first author begins with the text come first, walking that
+            // author's index, so the first screen never waits on a full read (a name no
+            // book has read every book). The second and third authors follow from their
+            // indexes: "> ''" holds for every one that can hold the text.
+            const QString head = s.sql;
+            s.sql = QStringLiteral("SELECT * FROM (") + head + prefix(QStringLiteral("K.YAZAR"))
+                  + deskPlan(desk, QString(), QStringLiteral("IX_KITAP_UYAZAR")) + QStringLiteral(" ORDER BY upper(K.YAZAR collate PXW_TURK)) UNION ALL ")
+                  + head + u'(' + anywhereGiven(QStringLiteral("K.YAZAR2")) + QStringLiteral(" OR ") + anywhereGiven(QStringLiteral("K.YAZAR3"))
+                  + QStringLiteral(") AND NOT (K.YAZAR IS NOT NULL AND upper(K.YAZAR collate PXW_TURK) LIKE :T || '%')")
+                  + deskPlan(desk, QStringLiteral("IX_KITAP_UYAZAR2, IX_KITAP_UYAZAR3"));
+        } else if (desk) {
             s.sql += u'(' + prefix(k + QStringLiteral("YAZAR")) + QStringLiteral(" OR ") + anywhere(k + QStringLiteral("YAZAR2"))
                    + QStringLiteral(" OR ") + anywhere(k + QStringLiteral("YAZAR3")) + u')' + deskPlan(desk, QString());
-        else
+        } else {
             s.sql += u'(' + prefix(QStringLiteral("YAZAR")) + QStringLiteral(" OR ") + prefix(QStringLiteral("YAZAR2"))
                    + QStringLiteral(" OR ") + prefix(QStringLiteral("YAZAR3")) + u')';
+        }
         bindPrefix(s, upper(text));
         break;
     case InventoryNo:

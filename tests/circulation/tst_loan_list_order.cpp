@@ -342,7 +342,7 @@ private slots:
         QTest::newRow("publisher") << 3 << "x" << "K ORDER IX_KITAP_A_YAYINEVI";
         QTest::newRow("publisher, no bounds") << 3 << "é" << "K INDEX (IX_KITAP_UYAYINEVI)";
         QTest::newRow("isbn") << 5 << "x" << "K INDEX (IX_KITAP_UISBN)";
-        QTest::newRow("author (second and third anywhere: every book)") << 2 << "x" << "K NATURAL";
+        QTest::newRow("author: the first's index, then the second and third's") << 2 << "x" << "K ORDER IX_KITAP_UYAZAR";
     }
     void finderStartsFromTheBook()
     {
@@ -351,6 +351,41 @@ private slots:
         QFETCH(QString, first);
         const QString p = plan(bookq::findBooks(bookq::Finder::LoanDesk, item, text).sql);
         QVERIFY2(p.contains("JOIN (" + first + ", P INDEX (PK_PARA)"), qPrintable(p));
+        if (item == bookq::Author)
+            QVERIFY2(p.contains("JOIN (K INDEX (IX_KITAP_UYAZAR2, IX_KITAP_UYAZAR3), P INDEX (PK_PARA)"), qPrintable(p));
+    }
+
+    // The desk's author search lists each book once, however many of its authors match,
+    // the books whose first author matches first, in that author's order.
+    void authorSearchListsEachBookOnce_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("first and second author") << "naz" << QStringList{"Kuvayi", "Şiirler", "Memleket"};
+        QTest::newRow("second and third only") << "hikmet" << QStringList{"Şiirler", "Memleket"};
+        QTest::newRow("first only, the second empty") << "naz o" << QStringList{"Kuvayi"};
+        QTest::newRow("no book") << "nazım yok" << QStringList{};
+    }
+    void authorSearchListsEachBookOnce()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, titles);
+        db->exec(QStringList{
+            "INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, YAZAR2, YAZAR3, KATEGORIID, DOLAPID, PARAID) VALUES (901, 'Şiirler', 'Nazım', 'Nazım Hikmet', 'Nazım Hikmet Ran', 1, 1, 1)",
+            "INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, YAZAR2, YAZAR3, KATEGORIID, DOLAPID, PARAID) VALUES (902, 'Memleket', NULL, 'Nazım Hikmet', NULL, 1, 1, 1)",
+            "INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, YAZAR2, YAZAR3, KATEGORIID, DOLAPID, PARAID) VALUES (903, 'Kuvayi', 'NAZ O''Neil', '', NULL, 1, 1, 1)",
+        });
+        const Result now = run(bookq::findBooks(bookq::Finder::LoanDesk, bookq::Author, text), {});
+        const Result old = run({oldStatement("finder", bookq::Author, text), {}}, {});
+        db->exec("DELETE FROM KITAP WHERE KITAP_ID > 900");
+        QStringList a = old.rows, b = now.rows;
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        QCOMPARE(b, a);
+        QStringList found;
+        for (const QString &row : now.rows)
+            found << row.section(u'|', 4, 4);   // KITAPADI
+        QCOMPARE(found, titles);
     }
 
     // A prefix with bounds walks between them at any count, asking nothing first; one

@@ -14,6 +14,7 @@
 #include "data/SqlText.h"
 #include "data/Dataset.h"
 #include "data/ListIndexes.h"
+#include <span>
 #include "members/MemberQueries.h"
 #include "data/TDM.h"
 #include "common/Cp1254.h"
@@ -71,6 +72,8 @@ struct Sample {
     QString bookBarcode, title, author, publisher, inventory, isbn, wholeTitle, wholeIsbn;
     QString memberNo, identity, memberBarcode, name, surname;
     int uyeId = 0;
+    QString rareAuthor;     // a whole name no book has: the search finds nothing
+    QString authorLetter;   // one letter: a tenth of the books or so
 };
 
 Sample sampleOf(TDM &dm)
@@ -90,6 +93,8 @@ Sample sampleOf(TDM &dm)
     // the ISBN less its check digit; the title whole (the data set repeats each title)
     s = {f("KB"), start(f("KITAPADI"), 4), start(f("YAZAR"), 3), start(f("YAYINEVI"), 3), f("DEMIRBASNO"), f("ISBN").chopped(1), f("KITAPADI"), f("ISBN"),
          f("OGRENCINO"), f("TCKIMLIKNO"), f("UB"), start(f("AD"), 2), start(f("SOYAD"), 3), probe.field(QStringLiteral("UYEID")).toInt()};
+    s.rareAuthor = f("YAZAR") + QStringLiteral(" Yok");
+    s.authorLetter = start(f("YAZAR"), 1);
     probe.close();
     return s;
 }
@@ -173,6 +178,12 @@ void loanListsAndDeskSearches(TDM &dm, int runs, Out out)
         {"desk page 0: book by author (prefix, 2 and 3 anywhere)", dm.QKitap, data::SqlText{},
          old::book + " AND ((upper(K.YAZAR collate PXW_TURK) LIKE '" + TurkishUpper(s.author) + "%') OR (upper(K.YAZAR2 collate PXW_TURK) LIKE '%"
              + TurkishUpper(s.author) + "%') OR (upper(K.YAZAR3 collate PXW_TURK) LIKE '%" + TurkishUpper(s.author) + "%'))  ", 2, s.author},
+        {"desk page 0: book by author (a name no book has)", dm.QKitap, data::SqlText{},
+         old::book + " AND ((upper(K.YAZAR collate PXW_TURK) LIKE '" + TurkishUpper(s.rareAuthor) + "%') OR (upper(K.YAZAR2 collate PXW_TURK) LIKE '%"
+             + TurkishUpper(s.rareAuthor) + "%') OR (upper(K.YAZAR3 collate PXW_TURK) LIKE '%" + TurkishUpper(s.rareAuthor) + "%'))  ", 2, s.rareAuthor},
+        {"desk page 0: book by author (one letter)", dm.QKitap, data::SqlText{},
+         old::book + " AND ((upper(K.YAZAR collate PXW_TURK) LIKE '" + TurkishUpper(s.authorLetter) + "%') OR (upper(K.YAZAR2 collate PXW_TURK) LIKE '%"
+             + TurkishUpper(s.authorLetter) + "%') OR (upper(K.YAZAR3 collate PXW_TURK) LIKE '%" + TurkishUpper(s.authorLetter) + "%'))  ", 2, s.authorLetter},
         {"desk page 0: book by publisher prefix", dm.QKitap, data::SqlText{},
          old::book + " AND (upper(K.YAYINEVI collate PXW_TURK) LIKE '" + TurkishUpper(s.publisher) + "%') ORDER BY YAYINEVI", 3, s.publisher},
         {"desk page 0: book by inventory number", dm.QKitap, data::SqlText{},
@@ -254,14 +265,16 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        fprintf(stderr, "usage: davrik_bench_lists S|M|L DATABASE [quick]\n");
+        fprintf(stderr, "usage: davrik_bench_lists S|M|L DATABASE [quick|desk]\n");
         return 2;
     }
     const QString scale = args[1];
     const QString db = QFileInfo(args[2]).absoluteFilePath();
     const int runs = bench::runsFor(scale);
-    // "quick": the plain sort (seconds per order at L) only for each list's first order.
+    // "quick": the plain sort (seconds per order at L) only for each list's first order;
+    // "desk": the loan lists and the desk's searches alone.
     const bool quick = args.value(3) == QLatin1String("quick");
+    const bool deskOnly = args.value(3) == QLatin1String("desk");
     msg::Script quiet;
     printf("DAVRIK list order, scale %s, %s, median of %d runs\n", qPrintable(scale), qPrintable(db), runs);
     printf("%-52s %12s %12s %8s  %s\n", "measurement", "program ms", "raw API ms", "ratio", "note");
@@ -311,7 +324,7 @@ int main(int argc, char **argv)
          {"UYEID", "BARKODNO", "AD", "SOYAD", "TCKIMLIKNO", "SINIF", "OGRENCINO", "CEPTEL", "UNVAN", "EPOSTA", "ADRES", "SEHIR"},
          [](const QString &f, const QString &d) { return data::memberListSorted(members::queries::sortBase(), f, d); }},
     };
-    for (const List &list : lists) {
+    for (const List &list : deskOnly ? std::span<const List>() : std::span<const List>(lists)) {
         data::Dataset *ds = list.ds;
         double worst = 0;
         for (const QString &field : list.fields) {
@@ -341,6 +354,8 @@ int main(int argc, char **argv)
         ds->close();
     }
     loanListsAndDeskSearches(dm, runs, out);
+    if (deskOnly)
+        return 0;
 
     data::Dataset *ds = dm.TKitap;
 

@@ -29,19 +29,43 @@ void bindPrefix(data::SqlText &s, const QString &upperText)
 
 // The desk's finder joins the shelf, currency and category: left to itself the engine
 // starts from the currencies (a handful of rows) and merges the book's currency index,
-// every book, with the search's index. The book comes first, by the search's index.
+// every book, with the search's index. The book comes first: by the search's index, or
+// walking `walk` in the list's order (filtered through `index`'s rows when given).
 QString deskPlan(bool desk, const QString &index, const QString &walk = QString())
 {
     if (!desk || !listindex::ready())
         return {};
-    const QString scan = index.isEmpty()  ? QStringLiteral("NATURAL")
-                         : walk.isEmpty() ? QStringLiteral("INDEX (%1)").arg(index)
-                                          : QStringLiteral("ORDER %1 INDEX (%2)").arg(walk, index);
+    const QString through = index.isEmpty() ? QString() : QStringLiteral("INDEX (%1)").arg(index);
+    const QString scan = !walk.isEmpty()     ? QStringLiteral("ORDER %1 %2").arg(walk, through).trimmed()
+                         : !through.isEmpty() ? through
+                                              : QStringLiteral("NATURAL");
     return QStringLiteral(" PLAN JOIN (K %1, P INDEX (PK_PARA), KA INDEX (PK_KATEGORI), D INDEX (PK_DOLAP))").arg(scan);
+}
+
+std::optional<data::PrefixBounds> bounds(int criterion, const QString &text)
+{
+    const auto column = prefixColumn(criterion);
+    if (!column || !listindex::ready())
+        return std::nullopt;
+    return data::upperPrefixBounds(upper(text), column->length);
 }
 
 QString anywhere(const QString &column) { return QStringLiteral("(upper(%1 collate PXW_TURK) LIKE '%' || :T || '%')").arg(column); }
 
+QString anywhereGiven(const QString &column)
+{
+    return QStringLiteral("(upper(%1 collate PXW_TURK) > '' AND upper(%1 collate PXW_TURK) LIKE '%' || :T || '%')").arg(column);
+}
+
+}
+
+std::optional<PrefixColumn> prefixColumn(int criterion)
+{
+    if (criterion == Title)
+        return PrefixColumn{QStringLiteral("KITAPADI"), 100, QStringLiteral("IX_KITAP_UKITAPADI"), QStringLiteral("IX_KITAP_KITAPADI")};
+    if (criterion == Publisher)
+        return PrefixColumn{QStringLiteral("YAYINEVI"), 25, QStringLiteral("IX_KITAP_UYAYINEVI"), QStringLiteral("IX_KITAP_A_YAYINEVI")};
+    return std::nullopt;
 }
 
 QString bookListBase() { return data::bookListSelect(); }
@@ -52,6 +76,8 @@ data::SqlText similarTitles(const QString &typed)
     bindPrefix(s, upper(typed));
     return s;
 }
+
+bool deskWalksBounds(int criterion, const QString &text) { return bounds(criterion, text).has_value(); }
 
 data::SqlText deskPrefixCount(int criterion, const QString &text, int limit)
 {
@@ -77,24 +103,42 @@ data::SqlText findBooks(Finder finder, int criterion, const QString &text, const
         s.bind(T, notNull(text));
         break;
     case Title:
-        s.sql += prefix(k + QStringLiteral("KITAPADI")) + deskPlan(desk, QStringLiteral("IX_KITAP_UKITAPADI"), walk ? QStringLiteral("IX_KITAP_KITAPADI") : QString())
-               + QStringLiteral(" ORDER BY ") + k + QStringLiteral("KITAPADI");
+    case Publisher: {
+        const PrefixColumn c = *prefixColumn(criterion);
+        const QString column = k + c.name;
+        s.sql += prefix(column);
+        if (const auto b = desk ? bounds(criterion, text) : std::nullopt) {
+            // between the prefix's bounds the walk reads the matching rows alone
+            s.sql += QStringLiteral(" AND ") + data::withinBounds(column) + deskPlan(desk, QString(), c.orderIndex);
+            data::bindBounds(s, *b);
+        } else {
+            s.sql += deskPlan(desk, c.upperIndex, walk ? c.orderIndex : QString());
+        }
+        s.sql += QStringLiteral(" ORDER BY ") + column;
         bindPrefix(s, upper(text));
         break;
+    }
     case Author:
-        // The desk finds the second and third author anywhere in the name (such an OR
-        // reads every book); the edit window finds each author by its beginning.
-        if (desk)
+        // The desk finds the second and third author anywhere in the name; the edit
+        // window finds each author by its beginning.
+        if (desk && !upper(text).isEmpty() && listindex::ready()) {
+            // The books whose first author begins with the text come first, walking that
+            // author's index, so the first screen never waits on a full read (a name no
+            // book has read every book). The second and third authors follow from their
+            // indexes: "> ''" holds for every one that can hold the text.
+            const QString head = s.sql;
+            s.sql = QStringLiteral("SELECT * FROM (") + head + prefix(QStringLiteral("K.YAZAR"))
+                  + deskPlan(desk, QString(), QStringLiteral("IX_KITAP_UYAZAR")) + QStringLiteral(" ORDER BY upper(K.YAZAR collate PXW_TURK)) UNION ALL ")
+                  + head + u'(' + anywhereGiven(QStringLiteral("K.YAZAR2")) + QStringLiteral(" OR ") + anywhereGiven(QStringLiteral("K.YAZAR3"))
+                  + QStringLiteral(") AND NOT (K.YAZAR IS NOT NULL AND upper(K.YAZAR collate PXW_TURK) LIKE :T || '%')")
+                  + deskPlan(desk, QStringLiteral("IX_KITAP_UYAZAR2, IX_KITAP_UYAZAR3"));
+        } else if (desk) {
             s.sql += u'(' + prefix(k + QStringLiteral("YAZAR")) + QStringLiteral(" OR ") + anywhere(k + QStringLiteral("YAZAR2"))
                    + QStringLiteral(" OR ") + anywhere(k + QStringLiteral("YAZAR3")) + u')' + deskPlan(desk, QString());
-        else
+        } else {
             s.sql += u'(' + prefix(QStringLiteral("YAZAR")) + QStringLiteral(" OR ") + prefix(QStringLiteral("YAZAR2"))
                    + QStringLiteral(" OR ") + prefix(QStringLiteral("YAZAR3")) + u')';
-        bindPrefix(s, upper(text));
-        break;
-    case Publisher:
-        s.sql += prefix(k + QStringLiteral("YAYINEVI")) + deskPlan(desk, QStringLiteral("IX_KITAP_UYAYINEVI"), walk ? QStringLiteral("IX_KITAP_A_YAYINEVI") : QString())
-               + QStringLiteral(" ORDER BY ") + k + QStringLiteral("YAYINEVI");
+        }
         bindPrefix(s, upper(text));
         break;
     case InventoryNo:

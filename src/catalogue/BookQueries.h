@@ -2,6 +2,7 @@
 #include "data/SqlText.h"
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 // The statements of the book windows (entry, list, edit, shared barcodes) and of the
 // loan desk's book finder. No widgets: each takes the operator's input and returns the
@@ -18,6 +19,16 @@ enum Criterion { Barcode, Title, Author, Publisher, InventoryNo, Isbn, Keyword, 
 // anywhere, and picks category and shelf by name.
 enum class Finder { EditWindow, LoanDesk };
 
+// A column searched by prefix and listed in its own order (title, publisher): its
+// length, its upper-case index and the index of its order.
+struct PrefixColumn {
+    QString name;
+    int length;
+    QString upperIndex;
+    QString orderIndex;
+};
+std::optional<PrefixColumn> prefixColumn(int criterion);
+
 // The book list's statement without its ORDER BY (the title clicks add it).
 QString bookListBase();
 
@@ -31,6 +42,11 @@ data::SqlText similarTitles(const QString &typed);
 // order instead of sorting what it finds (for a prefix that matches thousands of books;
 // for a few, the sort is quicker). Same rows, same order.
 data::SqlText findBooks(Finder finder, int criterion, const QString &text, const QVariant &choice = {}, bool walk = false);
+
+// Whether the desk's title or publisher search walks its column's index between the
+// bounds of the prefix (data::upperPrefixBounds): the matching rows alone, in order, at
+// any count.
+bool deskWalksBounds(int criterion, const QString &text);
 
 // How many books (up to limit) the desk's title or publisher search finds: decides the walk.
 data::SqlText deskPrefixCount(int criterion, const QString &text, int limit);

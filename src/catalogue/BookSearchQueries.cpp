@@ -1,5 +1,7 @@
 #include "BookSearchQueries.h"
 #include "common/Text.h"
+#include "BookQueries.h"
+#include "data/ListIndexes.h"
 #include <QLocale>
 
 namespace booksearch {
@@ -15,6 +17,23 @@ void bindPrefix(data::SqlText &s, const QString &text)
     const QString upper = notNull(TurkishUpper(text));
     s.bind(QStringLiteral("P"), notNull(data::likeFixedPart(upper)));
     s.bind(QStringLiteral("T"), upper);
+}
+
+// A title or publisher prefix in the column's order: between the prefix's bounds the
+// engine walks the column's index over the matching books alone and hands over the
+// first screen at once; without bounds it gathers and sorts every match.
+void orderedPrefix(data::SqlText &s, int criterion, const QString &text)
+{
+    const bookq::PrefixColumn c = *bookq::prefixColumn(criterion);
+    s.sql += prefix(c.name);
+    const auto b = listindex::ready() ? data::upperPrefixBounds(notNull(TurkishUpper(text)), c.length) : std::nullopt;
+    if (b) {
+        s.sql += QStringLiteral(" AND ") + data::withinBounds(QStringLiteral("K.") + c.name)
+               + QStringLiteral(" PLAN JOIN (JOIN (K ORDER %1, KA INDEX (PK_KATEGORI), D INDEX (PK_DOLAP)), O INDEX (PK_ODUNC))").arg(c.orderIndex);
+        data::bindBounds(s, *b);
+    }
+    s.sql += QStringLiteral(" ORDER BY K.") + c.name;
+    bindPrefix(s, text);
 }
 
 // Every book joins at most its latest loan. The correlated MAX reads only that book's
@@ -43,8 +62,7 @@ data::SqlText find(int criterion, const QString &text, int id)
         s.bind(QStringLiteral("T"), notNull(text));
         break;
     case Title:
-        s.sql += prefix(QStringLiteral("KITAPADI")) + QStringLiteral(" ORDER BY K.KITAPADI");
-        bindPrefix(s, text);
+        orderedPrefix(s, bookq::Title, text);
         break;
     case Author:
         s.sql += u'(' + prefix(QStringLiteral("YAZAR")) + QStringLiteral(" OR ") + prefix(QStringLiteral("YAZAR2"))
@@ -52,8 +70,7 @@ data::SqlText find(int criterion, const QString &text, int id)
         bindPrefix(s, text);
         break;
     case Publisher:
-        s.sql += prefix(QStringLiteral("YAYINEVI")) + QStringLiteral(" ORDER BY K.YAYINEVI");
-        bindPrefix(s, text);
+        orderedPrefix(s, bookq::Publisher, text);
         break;
     case InventoryNo:
         // upper-cased by the locale's rules, as the inventory number always was

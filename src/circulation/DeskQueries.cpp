@@ -105,13 +105,14 @@ data::SqlText returnByMember(int item, const QString &text)
 }
 
 namespace {
-// From this many books on, a title or publisher search walks the column's index rather
-// than sorting what it found (a sort of a thousand rows still comes at once).
+// A title or publisher search whose prefix gives no bounds (a wildcard, a letter from
+// another alphabet) walks the column's index from this many books on, rather than
+// sorting what it found (a sort of a thousand rows still comes at once).
 constexpr int kWalkFrom = 1000;
 
 bool manyBooks(TDM &dm, int item, const QString &text)
 {
-    if ((item != bookq::Title && item != bookq::Publisher) || !listindex::ready())
+    if ((item != bookq::Title && item != bookq::Publisher) || !listindex::ready() || bookq::deskWalksBounds(item, text))
         return false;
     try {
         // a command of the data module, so a reconnect prepares it again

@@ -4,10 +4,17 @@ ConversionError::ConversionError(const QString &text)
     : std::runtime_error(QStringLiteral("'%1' geçerli bir tamsayı değeri değil").arg(text).toStdString()),
       m_text(text) {}
 
+const QString &TurkishAlphabet(bool upper)
+{
+    static const QString lowerCase = QStringLiteral("abcçdefgğhıijklmnoöpqrsştuüvwxyz");
+    static const QString upperCase = QStringLiteral("ABCÇDEFGĞHIİJKLMNOÖPQRSŞTUÜVWXYZ");
+    return upper ? upperCase : lowerCase;
+}
+
 QString TurkishUpper(const QString &text)
 {
-    static const QString lower = QStringLiteral("abcçdefgğhıijklmnoöpqrsştuüvwxyz");
-    static const QString upper = QStringLiteral("ABCÇDEFGĞHIİJKLMNOÖPQRSŞTUÜVWXYZ");
+    const QString &lower = TurkishAlphabet(false);
+    const QString &upper = TurkishAlphabet(true);
     QString out = text;
     for (qsizetype i = 0; i < out.size(); ++i) {
         const qsizetype p = lower.indexOf(out[i]);

@@ -14,6 +14,10 @@ private:
 // Replaces each Turkish lower-case letter by its upper-case partner (ı→I, i→İ); everything else passes.
 QString TurkishUpper(const QString &text);
 
+// The Turkish alphabet in its own order (a b c ç … ı i … z), lower or upper case;
+// TurkishUpper maps the one onto the other.
+const QString &TurkishAlphabet(bool upper);
+
 // True when every character is 0..9; the empty text counts as all digits.
 bool IsAllDigits(const QString &text);
 

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <utility>
 
 namespace data {
@@ -41,5 +42,22 @@ void apply(const SqlText &text, Command *c);
 // final word, so % and _ typed by the operator match as they always did.
 QString prefixLike(const QString &expr);
 QString likeFixedPart(const QString &text);
+
+// A prefix search on UPPER(column) as bounds on the column itself, so that a walk of the
+// column's index reads the matching rows only, already in the list's order. The columns
+// sort in PXW_TURK, which weighs every letter case-blind before anything else: the rows
+// whose upper case begins with the prefix lie together, from the prefix in lower case up
+// to the prefix with its last letter stepped to the next. None where that is not known
+// to hold: a wildcard, a letter outside the Turkish alphabet, a last character other than
+// a letter before z or a digit before 9, a text longer than the column.
+struct PrefixBounds {
+    QString from;   // the least text with the prefix
+    QString below;  // the least text past every one with it
+};
+std::optional<PrefixBounds> upperPrefixBounds(const QString &upperText, int columnLength);
+
+// "(column >= :LO AND column < :HI)" and its parameters.
+QString withinBounds(const QString &column);
+void bindBounds(SqlText &s, const PrefixBounds &b);
 
 }

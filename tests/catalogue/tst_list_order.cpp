@@ -4,6 +4,8 @@
 #include "data/BookList.h"
 #include "data/ListIndexes.h"
 #include "common/Cp1254.h"
+#include "common/Text.h"
+#include "data/SqlText.h"
 #include "fb/Client.h"
 #include "fb/Statement.h"
 #include <QtTest>
@@ -174,6 +176,85 @@ private slots:
         const QString p = plan(sortedSql(list, field, direction));
         QVERIFY2(!p.contains(QLatin1String("SORT")), qPrintable(p));
         QVERIFY2(p.contains(QLatin1String(" ORDER ")), qPrintable(p));
+    }
+
+    // The bounds of a prefix search: the prefix in lower case and the prefix with its
+    // last letter stepped on; none where the collation gives no such range.
+    void prefixBounds_data()
+    {
+        QTest::addColumn<QString>("upper");
+        QTest::addColumn<QString>("from");   // null: no bounds
+        QTest::addColumn<QString>("below");
+        QTest::newRow("Turkish letters") << "KAYI" << "kayı" << "kayi";
+        QTest::newRow("dotted capital I") << "İ" << "i" << "j";
+        QTest::newRow("dotless I steps to dotted") << "KI" << "kı" << "ki";
+        QTest::newRow("C steps to Ç, S to Ş") << "AÇS" << "açs" << "açş";
+        QTest::newRow("marks and digits inside") << "1-A" << "1-a" << "1-b";
+        QTest::newRow("a digit last") << "TR 08" << "tr 08" << "tr 09";
+        QTest::newRow("Z last") << "AZ" << QString() << QString();
+        QTest::newRow("9 last") << "19" << QString() << QString();
+        QTest::newRow("a blank last") << "KAYIP " << QString() << QString();
+        QTest::newRow("a wildcard") << "KA%P" << QString() << QString();
+        QTest::newRow("an underscore") << "K_" << QString() << QString();
+        QTest::newRow("another alphabet's letter") << "CAFÉ" << QString() << QString();
+        QTest::newRow("empty") << "" << QString() << QString();
+        QTest::newRow("longer than the column") << QString(101, u'A') << QString() << QString();
+    }
+    void prefixBounds()
+    {
+        QFETCH(QString, upper);
+        QFETCH(QString, from);
+        QFETCH(QString, below);
+        const auto b = data::upperPrefixBounds(upper, 100);
+        QCOMPARE(b.has_value(), !from.isNull());
+        if (b) {
+            QCOMPARE(b->from, from);
+            QCOMPARE(b->below, below);
+        }
+    }
+
+    // Every text of one and two characters (and two plus a letter) over both cases of the
+    // Turkish alphabet, letters of other alphabets, digits and marks: for each prefix with
+    // bounds, the engine's walk between them gives exactly the rows of the upper-case
+    // search, in the same order. This holds the collation to what the bounds assume.
+    void prefixBoundsHoldInTheCollation()
+    {
+        const QString chars = TurkishAlphabet(false) + TurkishAlphabet(true) + QStringLiteral("éÉäÄîÎïÏûÛÿßñÑåÅøØ0189-.'[~");
+        QStringList set{"CREATE TABLE PB_CHARS (C VARCHAR(1) CHARACTER SET WIN1254)", "CREATE TABLE PB (S VARCHAR(100) CHARACTER SET WIN1254)",
+                        "CREATE INDEX IX_PB ON PB (S)"};
+        db->exec(set);
+        QStringList rows;
+        for (QChar c : chars)
+            rows << "INSERT INTO PB_CHARS VALUES (" + SqlQuoted(QString(c)) + ')';
+        rows << "INSERT INTO PB SELECT C FROM PB_CHARS" << "INSERT INTO PB SELECT A.C || B.C FROM PB_CHARS A, PB_CHARS B"
+             << "INSERT INTO PB SELECT A.C || B.C || 'k' FROM PB_CHARS A, PB_CHARS B";
+        db->exec(rows);
+
+        QStringList prefixes;
+        for (QChar c : chars)
+            prefixes << TurkishUpper(QString(c));
+        for (QChar c : TurkishAlphabet(true) + QStringLiteral("09-"))
+            for (QChar d : QStringLiteral("AIİÇŞÖÜY1-"))
+                prefixes << QString(c) + d;
+        prefixes << "AAK" << "İIK" << "Y1K";
+        int bounded = 0;
+        for (const QString &p : prefixes) {
+            const auto b = data::upperPrefixBounds(p, 100);
+            if (!b)
+                continue;
+            ++bounded;
+            const QString search = "SELECT S FROM PB WHERE UPPER(S COLLATE PXW_TURK) LIKE " + SqlQuoted(p + '%');
+            const QString walk = search + " AND S >= " + SqlQuoted(b->from) + " AND S < " + SqlQuoted(b->below) + " PLAN (PB ORDER IX_PB)";
+            QStringList old, now;
+            for (const QVariantList &r : run(search + " ORDER BY S").rows)
+                old << r.value(0).toString();
+            for (const QVariantList &r : run(walk + " ORDER BY S").rows)
+                now << r.value(0).toString();
+            QVERIFY2(!old.isEmpty(), qPrintable(p));
+            QVERIFY2(now == old, qPrintable(p + ": " + now.join(u',') + " / " + old.join(u',')));
+        }
+        QVERIFY(bounded > 0);
+        db->exec(QStringList{"DROP TABLE PB", "DROP TABLE PB_CHARS"});
     }
 
     // A database made before these indexes gets them at start; while they are missing the

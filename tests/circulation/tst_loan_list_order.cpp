@@ -264,6 +264,11 @@ private slots:
         QTest::newRow("finder walking: title prefix") << "finder walking" << 1 << "ç" << -1;
         QTest::newRow("finder walking: title prefix, one letter") << "finder walking" << 1 << "i" << -1;
         QTest::newRow("finder walking: publisher prefix") << "finder walking" << 3 << "i" << -1;
+        // no bounds: a wildcard, a blank last
+        QTest::newRow("finder walking: title, wildcard") << "finder walking" << 1 << "ç_" << -1;
+        QTest::newRow("finder walking: title, blank last") << "finder walking" << 1 << "ince " << -1;
+        QTest::newRow("finder: title, blank last") << "finder" << 1 << "ince " << -1;
+        QTest::newRow("finder: publisher, wildcard") << "finder" << 3 << "i%n" << -1;
     }
     // Same columns, same rows; where the list is ordered, the keys in the same sequence
     // (rows with equal keys may trade places: the plain sort promises no order among them).
@@ -292,56 +297,100 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("starts");
-        QTest::newRow("due today") << "due today" << 0 << "PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR)";
-        QTest::newRow("due so far") << "due so far" << 0 << "PLAN JOIN (O ORDER IX_ODUNC_GELDIMI_GELISTAR";
-        QTest::newRow("open loans") << "open loans" << 0 << "PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR)";
-        QTest::newRow("fines") << "fines" << 0 << "PLAN JOIN (C ORDER IX_CEZA_D_TARIH";
-        QTest::newRow("damage") << "damage" << 0 << "PLAN JOIN (H ORDER IX_HASARLAYAN_D_TARIH";
-        QTest::newRow("losses") << "losses" << 0 << "PLAN JOIN (JOIN (KA ORDER IX_KAYIP_D_TARIH";
-        QTest::newRow("by copy: title anywhere") << "by copy" << 1 << "PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR)";
-        QTest::newRow("by member: name anywhere") << "by member" << 2 << "PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR)";
-        QTest::newRow("finder walking: title") << "finder walking" << 1 << "PLAN JOIN (K ORDER IX_KITAP_KITAPADI INDEX (IX_KITAP_UKITAPADI), P INDEX (PK_PARA)";
-        QTest::newRow("finder walking: publisher") << "finder walking" << 3 << "PLAN JOIN (K ORDER IX_KITAP_A_YAYINEVI INDEX (IX_KITAP_UYAYINEVI), P INDEX (PK_PARA)";
-        QTest::newRow("by copy: barcode") << "by copy" << 0 << "PLAN JOIN (K INDEX (IX_KITAP_BARKODNO), O INDEX (IX_ODUNC_KITAPID)";
-        QTest::newRow("by copy: inventory number") << "by copy" << 4 << "PLAN JOIN (K INDEX (IX_KITAP_UDEMIRBASNO), O INDEX (IX_ODUNC_KITAPID)";
-        QTest::newRow("by copy: isbn") << "by copy" << 5 << "PLAN JOIN (K INDEX (IX_KITAP_A_ISBN), O INDEX (IX_ODUNC_KITAPID)";
-        QTest::newRow("by member: number") << "by member" << 0 << "PLAN JOIN (U INDEX (IX_UYELER_OGRENCINO), O INDEX (IX_ODUNC_UYEID)";
-        QTest::newRow("by member: identity") << "by member" << 1 << "PLAN JOIN (U INDEX (IX_UYELER_A_TCKIMLIKNO), O INDEX (IX_ODUNC_UYEID)";
-        QTest::newRow("by member: barcode") << "by member" << 4 << "PLAN JOIN (U INDEX (IX_UYELER_BARKODNO), O INDEX (IX_ODUNC_UYEID)";
+        QTest::addColumn<QString>("text");
+        QTest::newRow("due today") << "due today" << 0 << "PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR)" << "x";
+        QTest::newRow("due so far") << "due so far" << 0 << "PLAN JOIN (O ORDER IX_ODUNC_GELDIMI_GELISTAR" << "x";
+        QTest::newRow("open loans") << "open loans" << 0 << "PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR)" << "x";
+        QTest::newRow("fines") << "fines" << 0 << "PLAN JOIN (C ORDER IX_CEZA_D_TARIH" << "x";
+        QTest::newRow("damage") << "damage" << 0 << "PLAN JOIN (H ORDER IX_HASARLAYAN_D_TARIH" << "x";
+        QTest::newRow("losses") << "losses" << 0 << "PLAN JOIN (JOIN (KA ORDER IX_KAYIP_D_TARIH" << "x";
+        QTest::newRow("by copy: title anywhere") << "by copy" << 1 << "PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR)" << "x";
+        QTest::newRow("by member: name anywhere") << "by member" << 2 << "PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR)" << "x";
+        QTest::newRow("finder: title between bounds") << "finder" << 1 << "PLAN JOIN (K ORDER IX_KITAP_KITAPADI, P INDEX (PK_PARA)" << "x";
+        QTest::newRow("finder: publisher between bounds") << "finder" << 3 << "PLAN JOIN (K ORDER IX_KITAP_A_YAYINEVI, P INDEX (PK_PARA)" << "x";
+        QTest::newRow("finder walking: title") << "finder walking" << 1 << "PLAN JOIN (K ORDER IX_KITAP_KITAPADI INDEX (IX_KITAP_UKITAPADI), P INDEX (PK_PARA)" << "x%";
+        QTest::newRow("finder walking: publisher") << "finder walking" << 3 << "PLAN JOIN (K ORDER IX_KITAP_A_YAYINEVI INDEX (IX_KITAP_UYAYINEVI), P INDEX (PK_PARA)" << "x%";
+        QTest::newRow("by copy: barcode") << "by copy" << 0 << "PLAN JOIN (K INDEX (IX_KITAP_BARKODNO), O INDEX (IX_ODUNC_KITAPID)" << "x";
+        QTest::newRow("by copy: inventory number") << "by copy" << 4 << "PLAN JOIN (K INDEX (IX_KITAP_UDEMIRBASNO), O INDEX (IX_ODUNC_KITAPID)" << "x";
+        QTest::newRow("by copy: isbn") << "by copy" << 5 << "PLAN JOIN (K INDEX (IX_KITAP_A_ISBN), O INDEX (IX_ODUNC_KITAPID)" << "x";
+        QTest::newRow("by member: number") << "by member" << 0 << "PLAN JOIN (U INDEX (IX_UYELER_OGRENCINO), O INDEX (IX_ODUNC_UYEID)" << "x";
+        QTest::newRow("by member: identity") << "by member" << 1 << "PLAN JOIN (U INDEX (IX_UYELER_A_TCKIMLIKNO), O INDEX (IX_ODUNC_UYEID)" << "x";
+        QTest::newRow("by member: barcode") << "by member" << 4 << "PLAN JOIN (U INDEX (IX_UYELER_BARKODNO), O INDEX (IX_ODUNC_UYEID)" << "x";
     }
     void plans()
     {
         QFETCH(QString, list);
         QFETCH(int, item);
         QFETCH(QString, starts);
-        const QString p = plan(newStatement(list, item, QStringLiteral("x")).sql);
+        QFETCH(QString, text);
+        const QString p = plan(newStatement(list, item, text).sql);
         QVERIFY2(p.startsWith(starts), qPrintable(p));
         QVERIFY2(!p.contains(QLatin1String("SORT")), qPrintable(p));
         QVERIFY2(!p.contains(QLatin1String("IX_ODUNC_KULLANICIID")), qPrintable(p));
     }
 
-    // The desk's book finder starts from the book by the search's index; left alone the
-    // engine merged in the currency index, every book.
+    // The desk's book finder starts from the book: between a prefix's bounds in the
+    // list's order, else by the search's index; left alone the engine merged in the
+    // currency index, every book.
     void finderStartsFromTheBook_data()
     {
         QTest::addColumn<int>("item");
-        QTest::addColumn<QString>("index");
-        QTest::newRow("title") << 1 << "IX_KITAP_UKITAPADI";
-        QTest::newRow("publisher") << 3 << "IX_KITAP_UYAYINEVI";
-        QTest::newRow("isbn") << 5 << "IX_KITAP_UISBN";
-        QTest::newRow("author (second and third anywhere: every book)") << 2 << QString();
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("title") << 1 << "x" << "K ORDER IX_KITAP_KITAPADI";
+        QTest::newRow("title, no bounds") << 1 << "x%" << "K INDEX (IX_KITAP_UKITAPADI)";
+        QTest::newRow("publisher") << 3 << "x" << "K ORDER IX_KITAP_A_YAYINEVI";
+        QTest::newRow("publisher, no bounds") << 3 << "é" << "K INDEX (IX_KITAP_UYAYINEVI)";
+        QTest::newRow("isbn") << 5 << "x" << "K INDEX (IX_KITAP_UISBN)";
+        QTest::newRow("author: the first's index, then the second and third's") << 2 << "x" << "K ORDER IX_KITAP_UYAZAR";
     }
     void finderStartsFromTheBook()
     {
         QFETCH(int, item);
-        QFETCH(QString, index);
-        const QString p = plan(bookq::findBooks(bookq::Finder::LoanDesk, item, QStringLiteral("x")).sql);
-        const QString first = index.isEmpty() ? QStringLiteral("K NATURAL") : "K INDEX (" + index + ')';
+        QFETCH(QString, text);
+        QFETCH(QString, first);
+        const QString p = plan(bookq::findBooks(bookq::Finder::LoanDesk, item, text).sql);
         QVERIFY2(p.contains("JOIN (" + first + ", P INDEX (PK_PARA)"), qPrintable(p));
+        if (item == bookq::Author)
+            QVERIFY2(p.contains("JOIN (K INDEX (IX_KITAP_UYAZAR2, IX_KITAP_UYAZAR3), P INDEX (PK_PARA)"), qPrintable(p));
     }
 
-    // The desk asks how many books a prefix finds and walks the index from a thousand on;
-    // the answer counts what the search lists, whatever the case typed.
+    // The desk's author search lists each book once, however many of its authors match,
+    // the books whose first author matches first, in that author's order.
+    void authorSearchListsEachBookOnce_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("first and second author") << "naz" << QStringList{"Kuvayi", "Şiirler", "Memleket"};
+        QTest::newRow("second and third only") << "hikmet" << QStringList{"Şiirler", "Memleket"};
+        QTest::newRow("first only, the second empty") << "naz o" << QStringList{"Kuvayi"};
+        QTest::newRow("no book") << "nazım yok" << QStringList{};
+    }
+    void authorSearchListsEachBookOnce()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, titles);
+        db->exec(QStringList{
+            "INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, YAZAR2, YAZAR3, KATEGORIID, DOLAPID, PARAID) VALUES (901, 'Şiirler', 'Nazım', 'Nazım Hikmet', 'Nazım Hikmet Ran', 1, 1, 1)",
+            "INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, YAZAR2, YAZAR3, KATEGORIID, DOLAPID, PARAID) VALUES (902, 'Memleket', NULL, 'Nazım Hikmet', NULL, 1, 1, 1)",
+            "INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, YAZAR2, YAZAR3, KATEGORIID, DOLAPID, PARAID) VALUES (903, 'Kuvayi', 'NAZ O''Neil', '', NULL, 1, 1, 1)",
+        });
+        const Result now = run(bookq::findBooks(bookq::Finder::LoanDesk, bookq::Author, text), {});
+        const Result old = run({oldStatement("finder", bookq::Author, text), {}}, {});
+        db->exec("DELETE FROM KITAP WHERE KITAP_ID > 900");
+        QStringList a = old.rows, b = now.rows;
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        QCOMPARE(b, a);
+        QStringList found;
+        for (const QString &row : now.rows)
+            found << row.section(u'|', 4, 4);   // KITAPADI
+        QCOMPARE(found, titles);
+    }
+
+    // A prefix with bounds walks between them at any count, asking nothing first; one
+    // without asks how many books it finds and walks the index from a thousand on. The
+    // answer counts what the search lists, whatever the case typed.
     void deskChoosesTheWalkByCount()
     {
         const auto count = [](int item, const QString &text, int limit) {
@@ -355,19 +404,22 @@ private slots:
         QCOMPARE(count(1, "i", 1000), titles);
         QCOMPARE(count(1, "i", 1), 1);
         QCOMPARE(count(3, "İN", 1000), run(bookq::findBooks(bookq::Finder::LoanDesk, 3, "İN"), {}).rows.size());
-        QVERIFY(!q::deskBookSearch(*DM, 1, "i", {}).sql.contains(QLatin1String(" ORDER IX_KITAP_KITAPADI")));
-        QVERIFY(q::deskBookSearch(*DM, 1, "i", {}).sql.contains(QLatin1String("INDEX (IX_KITAP_UKITAPADI)")));
+        QVERIFY(!q::deskBookSearch(*DM, 1, "i%", {}).sql.contains(QLatin1String(" ORDER IX_KITAP_KITAPADI")));
+        QVERIFY(q::deskBookSearch(*DM, 1, "i%", {}).sql.contains(QLatin1String("INDEX (IX_KITAP_UKITAPADI)")));
+        QVERIFY(q::deskBookSearch(*DM, 1, "i", {}).sql.contains(QLatin1String("PLAN JOIN (K ORDER IX_KITAP_KITAPADI,")));
 
         // a thousand and more titles in mixed case: the walk, in the plain sort's order
         const QString digit = numbers(10);
         db->exec("INSERT INTO KITAP (KITAP_ID, KITAPADI, KATEGORIID, DOLAPID, PARAID) SELECT 1000 + I, "
                  "IIF(MOD(I, 3) = 0, 'zeytin ', IIF(MOD(I, 3) = 1, 'Zeytin ', 'ZEYTİN ')) || MOD(I * 7, 100), 1, 1, 1 "
                  "FROM (SELECT A.N * 100 + B.N * 10 + C.N AS I FROM " + digit + " A, " + digit + " B, " + digit + " C)");
-        const data::SqlText walk = q::deskBookSearch(*DM, 1, "zey", {});
+        const data::SqlText walk = q::deskBookSearch(*DM, 1, "ze_", {});
         QVERIFY2(walk.sql.contains(QLatin1String("ORDER IX_KITAP_KITAPADI INDEX (IX_KITAP_UKITAPADI)")), qPrintable(walk.sql));
-        const Result old = run({oldStatement("finder", 1, "zey"), {}}, "KITAPADI"), now = run(walk, "KITAPADI");
+        const Result old = run({oldStatement("finder", 1, "ze_"), {}}, "KITAPADI"), now = run(walk, "KITAPADI");
         QCOMPARE(old.rows.size(), 1000);
         QCOMPARE(now.keys, old.keys);
+        const Result bounded = run(q::deskBookSearch(*DM, 1, "zey", {}), "KITAPADI");
+        QCOMPARE(bounded.keys, run({oldStatement("finder", 1, "zey"), {}}, "KITAPADI").keys);
         db->exec("DELETE FROM KITAP WHERE KITAP_ID >= 1000");
     }
 

@@ -121,11 +121,12 @@ data::SqlText findBooks(Finder finder, int criterion, const QString &text, const
     case Author:
         // The desk finds the second and third author anywhere in the name; the edit
         // window finds each author by its beginning.
-        if (desk && !upper(text).isEmpty() && listindex::ready()) {
+        if (desk && !QString(upper(text)).remove(u'%').isEmpty() && listindex::ready()) {
             // The books whose first author begins with the text come first, walking that
             // author's index, so the first screen never waits on a full read (a name no
             // book has read every book). The second and third authors follow from their
-            // indexes: "> ''" holds for every one that can hold the text.
+            // indexes: "> ''" holds for every one that can hold the text (a text of
+            // wildcards alone, which an empty name matches, keeps the full read).
             const QString head = s.sql;
             s.sql = QStringLiteral("SELECT * FROM (") + head + prefix(QStringLiteral("K.YAZAR"))
                   + deskPlan(desk, QString(), QStringLiteral("IX_KITAP_UYAZAR")) + QStringLiteral(" ORDER BY upper(K.YAZAR collate PXW_TURK)) UNION ALL ")

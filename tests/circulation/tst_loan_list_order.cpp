@@ -365,6 +365,7 @@ private slots:
         QTest::newRow("second and third only") << "hikmet" << QStringList{"Şiirler", "Memleket"};
         QTest::newRow("first only, the second empty") << "naz o" << QStringList{"Kuvayi"};
         QTest::newRow("no book") << "nazım yok" << QStringList{};
+        QTest::newRow("wildcards alone: an empty second author too") << "%" << QStringList{"Adsız"};
     }
     void authorSearchListsEachBookOnce()
     {
@@ -374,6 +375,7 @@ private slots:
             "INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, YAZAR2, YAZAR3, KATEGORIID, DOLAPID, PARAID) VALUES (901, 'Şiirler', 'Nazım', 'Nazım Hikmet', 'Nazım Hikmet Ran', 1, 1, 1)",
             "INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, YAZAR2, YAZAR3, KATEGORIID, DOLAPID, PARAID) VALUES (902, 'Memleket', NULL, 'Nazım Hikmet', NULL, 1, 1, 1)",
             "INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, YAZAR2, YAZAR3, KATEGORIID, DOLAPID, PARAID) VALUES (903, 'Kuvayi', 'NAZ O''Neil', '', NULL, 1, 1, 1)",
+            "INSERT INTO KITAP (KITAP_ID, KITAPADI, YAZAR, YAZAR2, YAZAR3, KATEGORIID, DOLAPID, PARAID) VALUES (904, 'Adsız', NULL, '', NULL, 1, 1, 1)",
         });
         const Result now = run(bookq::findBooks(bookq::Finder::LoanDesk, bookq::Author, text), {});
         const Result old = run({oldStatement("finder", bookq::Author, text), {}}, {});
@@ -385,7 +387,10 @@ private slots:
         QStringList found;
         for (const QString &row : now.rows)
             found << row.section(u'|', 4, 4);   // KITAPADI
-        QCOMPARE(found, titles);
+        if (text == QLatin1String("%"))
+            QVERIFY(found.contains(titles.first()));   // among every book with an author
+        else
+            QCOMPARE(found, titles);
     }
 
     // A prefix with bounds walks between them at any count, asking nothing first; one

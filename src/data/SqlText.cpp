@@ -49,12 +49,13 @@ std::optional<PrefixBounds> upperPrefixBounds(const QString &upperText, int colu
         else
             from += c;   // a mark or a digit matches only itself
     }
+    // the next letter or digit; after z and 9 the collation puts [ and :
     const QChar last = from.back();
     QChar next;
-    if (const qsizetype p = lower.indexOf(last); p >= 0 && p + 1 < lower.size())
-        next = lower[p + 1];
-    else if (last >= u'0' && last < u'9')
-        next = QChar(last.unicode() + 1);
+    if (const qsizetype p = lower.indexOf(last); p >= 0)
+        next = p + 1 < lower.size() ? lower[p + 1] : QChar(u'[');
+    else if (last >= u'0' && last <= u'9')
+        next = last == u'9' ? QChar(u':') : QChar(last.unicode() + 1);
     else
         return std::nullopt;
     return PrefixBounds{from, from.chopped(1) + next};

@@ -49,7 +49,7 @@ QString likeFixedPart(const QString &text);
 // whose upper case begins with the prefix lie together, from the prefix in lower case up
 // to the prefix with its last letter stepped to the next. None where that is not known
 // to hold: a wildcard, a letter outside the Turkish alphabet, a last character other than
-// a letter before z or a digit before 9, a text longer than the column.
+// a letter or a digit, a text longer than the column.
 struct PrefixBounds {
     QString from;   // the least text with the prefix
     QString below;  // the least text past every one with it

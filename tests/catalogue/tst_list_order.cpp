@@ -191,8 +191,8 @@ private slots:
         QTest::newRow("C steps to Ç, S to Ş") << "AÇS" << "açs" << "açş";
         QTest::newRow("marks and digits inside") << "1-A" << "1-a" << "1-b";
         QTest::newRow("a digit last") << "TR 08" << "tr 08" << "tr 09";
-        QTest::newRow("Z last") << "AZ" << QString() << QString();
-        QTest::newRow("9 last") << "19" << QString() << QString();
+        QTest::newRow("Z last") << "AZ" << "az" << "a[";
+        QTest::newRow("9 last") << "19" << "19" << "1:";
         QTest::newRow("a blank last") << "KAYIP " << QString() << QString();
         QTest::newRow("a wildcard") << "KA%P" << QString() << QString();
         QTest::newRow("an underscore") << "K_" << QString() << QString();
@@ -219,7 +219,7 @@ private slots:
     // search, in the same order. This holds the collation to what the bounds assume.
     void prefixBoundsHoldInTheCollation()
     {
-        const QString chars = TurkishAlphabet(false) + TurkishAlphabet(true) + QStringLiteral("éÉäÄîÎïÏûÛÿßñÑåÅøØ0189-.'[~");
+        const QString chars = TurkishAlphabet(false) + TurkishAlphabet(true) + QStringLiteral("éÉäÄîÎïÏûÛÿßñÑåÅøØ0189-.'[:~");
         QStringList set{"CREATE TABLE PB_CHARS (C VARCHAR(1) CHARACTER SET WIN1254)", "CREATE TABLE PB (S VARCHAR(100) CHARACTER SET WIN1254)",
                         "CREATE INDEX IX_PB ON PB (S)"};
         db->exec(set);
@@ -234,7 +234,7 @@ private slots:
         for (QChar c : chars)
             prefixes << TurkishUpper(QString(c));
         for (QChar c : TurkishAlphabet(true) + QStringLiteral("09-"))
-            for (QChar d : QStringLiteral("AIİÇŞÖÜY1-"))
+            for (QChar d : QStringLiteral("AIİÇŞÖÜYZ19-"))
                 prefixes << QString(c) + d;
         prefixes << "AAK" << "İIK" << "Y1K";
         int bounded = 0;

@@ -70,27 +70,6 @@ void bind(data::SqlText &s, int criterion, const QString &text, int id, bool tit
 
 }
 
-data::SqlText search(int criterion, const QString &text, int id)
-{
-    const QString c = condition(criterion, false);
-    if (c.isEmpty())
-        return {};
-    data::SqlText s{kSelect + QStringLiteral("O.GELDIMI=0 AND ") + c, {}};
-    if (criterion == Barcode)
-        s.sql += QStringLiteral(" ORDER BY K.BARKODNO");
-    else if (criterion == Title)
-        s.sql += QStringLiteral(" ORDER BY K.KITAPADI");
-    else if (criterion == Publisher)
-        s.sql += QStringLiteral(" ORDER BY K.YAYINEVI");
-    else if (criterion == Keyword || criterion == MemberName || criterion == MemberSurname)
-        // No index finds text anywhere in a word: start from the open loans (the recent
-        // rows, few and close together) rather than from every book or member.
-        s.sql += QStringLiteral(" PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR), K INDEX (PK_KITAP), U INDEX (PK_UYELER), "
-                                "S INDEX (PK_SINIF), KA INDEX (PK_KATEGORI), UN INDEX (PK_UNVAN))");
-    bind(s, criterion, text, id, false);
-    return s;
-}
-
 namespace {
 
 // A sortable column of the grid: the table that owns it and the indexes that walk it.
@@ -208,6 +187,30 @@ QStringList sortJoins(int criterion)
     return {criterionStart(criterion), o_member, s, un, k, ka};
 }
 
+}
+
+data::SqlText search(int criterion, const QString &text, int id)
+{
+    const QString c = condition(criterion, false);
+    if (c.isEmpty())
+        return {};
+    data::SqlText s{kSelect + QStringLiteral("O.GELDIMI=0 AND ") + c, {}};
+    // A title or publisher prefix starts from its books, as the sort of a title click does.
+    const QString fromBooks = listindex::ready() ? QStringLiteral(" PLAN SORT (JOIN (") + sortJoins(criterion).join(QStringLiteral(", ")) + QStringLiteral("))")
+                                                 : QString();
+    if (criterion == Barcode)
+        s.sql += QStringLiteral(" ORDER BY K.BARKODNO");
+    else if (criterion == Title)
+        s.sql += fromBooks + QStringLiteral(" ORDER BY K.KITAPADI");
+    else if (criterion == Publisher)
+        s.sql += fromBooks + QStringLiteral(" ORDER BY K.YAYINEVI");
+    else if (criterion == Keyword || criterion == MemberName || criterion == MemberSurname)
+        // No index finds text anywhere in a word: start from the open loans (the recent
+        // rows, few and close together) rather than from every book or member.
+        s.sql += QStringLiteral(" PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR), K INDEX (PK_KITAP), U INDEX (PK_UYELER), "
+                                "S INDEX (PK_SINIF), KA INDEX (PK_KATEGORI), UN INDEX (PK_UNVAN))");
+    bind(s, criterion, text, id, false);
+    return s;
 }
 
 QString titleSorted(const QString &base, int criterion, const QString &field, const QString &direction, bool walk)

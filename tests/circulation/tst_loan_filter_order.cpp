@@ -217,21 +217,28 @@ private slots:
     }
 
     // A search for text anywhere in a word starts from the open loans, not from every
-    // book or member; the rows are those of the optimiser's own plan.
-    void anywhereSearchStartsFromOpenLoans_data()
+    // book or member; a title or publisher prefix from its books. The rows are those of
+    // the optimiser's own plan.
+    void searchStartsFromItsRows_data()
     {
         QTest::addColumn<int>("criterion");
         QTest::addColumn<QString>("text");
-        QTest::newRow("keyword") << int(Keyword) << "aş";
-        QTest::newRow("member name") << int(MemberName) << "ı";
-        QTest::newRow("member surname") << int(MemberSurname) << "i";
+        QTest::addColumn<QString>("starts");
+        const QString openLoans = QStringLiteral("PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR)");
+        QTest::newRow("keyword: the open loans") << int(Keyword) << "aş" << openLoans;
+        QTest::newRow("member name: the open loans") << int(MemberName) << "ı" << openLoans;
+        QTest::newRow("member surname: the open loans") << int(MemberSurname) << "i" << openLoans;
+        // left alone the engine ANDs each category with the prefix's index
+        QTest::newRow("title: its books") << int(Title) << "ç" << "PLAN SORT (JOIN (K INDEX (IX_KITAP_UKITAPADI), KA INDEX (PK_KATEGORI), O INDEX (IX_ODUNC_KITAPID)";
+        QTest::newRow("publisher: its books") << int(Publisher) << "i" << "PLAN SORT (JOIN (K INDEX (IX_KITAP_UYAYINEVI), KA INDEX (PK_KATEGORI), O INDEX (IX_ODUNC_KITAPID)";
     }
-    void anywhereSearchStartsFromOpenLoans()
+    void searchStartsFromItsRows()
     {
         QFETCH(int, criterion);
         QFETCH(QString, text);
+        QFETCH(QString, starts);
         const data::SqlText s = search(criterion, text);
-        QVERIFY2(plan(s.sql).startsWith(QLatin1String("PLAN JOIN (O INDEX (IX_ODUNC_GELDIMI_GELISTAR)")), qPrintable(plan(s.sql)));
+        QVERIFY2(plan(s.sql).startsWith(starts), qPrintable(plan(s.sql)));
         const QString free = s.sql.left(s.sql.indexOf(QLatin1String(" PLAN ")));
         QStringList now, old;
         for (const QVariantList &r : run(s.sql, s).rows)

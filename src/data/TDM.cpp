@@ -649,15 +649,17 @@ void TDM::IBEvents1EventAlert(const QString &eventName)
     using P = data::Dataset::Pending;
     const QString name = eventName.trimmed();
     // A reaction that fails (a window left an invalid text) leaves that dataset as it was.
-    auto run = [](data::Dataset *ds, P what) {
+    // Nothing may leave here: this runs from the event loop, where an error would end the program.
+    auto quietly = [](auto &&step) {
         try {
-            ds->deferOrRun(what);
+            step();
         } catch (const std::exception &) {
         }
     };
+    auto run = [&](data::Dataset *ds, P what) { quietly([&] { ds->deferOrRun(what); }); };
     if (name == QLatin1String("KITAP")) {
         run(QKitapp, P::Requery);
-        QKitap->close();
+        quietly([&] { QKitap->close(); });
         run(TKitap, P::RefreshRow);
     } else if (name == QLatin1String("KATEGORI")) {
         run(QKategori, P::Requery);
@@ -669,10 +671,12 @@ void TDM::IBEvents1EventAlert(const QString &eventName)
         if (TPara->isEditing()) {
             run(TPara, P::Requery);
         } else {
-            const QVariant id = TPara->isActive() && TPara->recNo() >= 0 ? TPara->field(QStringLiteral("PARA_ID")) : QVariant();
-            run(TPara, P::Requery);
-            if (!id.isNull())
-                TPara->locate(QStringLiteral("PARA_ID"), id);
+            quietly([&] {
+                const QVariant id = TPara->isActive() && TPara->recNo() >= 0 ? TPara->field(QStringLiteral("PARA_ID")) : QVariant();
+                TPara->deferOrRun(P::Requery);
+                if (!id.isNull())
+                    TPara->locate(QStringLiteral("PARA_ID"), id);
+            });
         }
     } else if (name == QLatin1String("SINIF")) {
         run(TSinif, P::RefreshRow);
@@ -686,12 +690,8 @@ void TDM::IBEvents1EventAlert(const QString &eventName)
         run(QOdunc, P::Requery);
         // The open-loan lists follow too, so a loan returned on another desk leaves them
         // without a new search. Closed lists stay closed until their window searches.
-        for (data::Dataset *list : {QOVer, QOver2, QFBodunc}) {
-            try {
-                requeryKeepingRow(list, QStringLiteral("ODUNCID"));
-            } catch (const std::exception &) {
-            }
-        }
+        for (data::Dataset *list : {QOVer, QOver2, QFBodunc})
+            quietly([&] { requeryKeepingRow(list, QStringLiteral("ODUNCID")); });
     } else if (name == QLatin1String("UYELER")) {
         run(Tuyeler, P::RefreshRow);
         run(QUye, P::Requery);

@@ -16,7 +16,7 @@ void ensureLockFolder()
         QDir().mkpath(QFileInfo(lock).absolutePath());
 }
 
-static QVariant runElsewhere(const QString &database, const QString &sql)
+static QVariant runOnceElsewhere(const QString &database, const QString &sql)
 {
     fb::Attachment att;
     att.attach(database, TDM::params());
@@ -34,6 +34,23 @@ static QVariant runElsewhere(const QString &database, const QString &sql)
     }
     att.detach();
     return first;
+}
+
+// The server of the test runs now and then answers an attachment of its own with
+// "Invalid clumplet buffer structure" (seen under the full parallel run only); the same
+// statement a moment later goes through. What the tests check is never this other
+// workstation's own attachment, so it tries again, and says so.
+static QVariant runElsewhere(const QString &database, const QString &sql)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return runOnceElsewhere(database, sql);
+        } catch (const fb::Error &e) {
+            if (attempt == 3 || !e.message().contains(QLatin1String("clumplet")))
+                throw;
+            qWarning("another workstation's statement tried again after: %s (%s)", qPrintable(e.message()), qPrintable(sql));
+        }
+    }
 }
 
 QVariant scalarElsewhere(const QString &database, const QString &sql) { return runElsewhere(database, sql); }

@@ -14,7 +14,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -73,14 +72,11 @@ ExpressDesk::ExpressDesk(QWidget *parent) : QWidget(parent)
     auto *scanBox = new QGroupBox(QStringLiteral(" Kitap barkodu, üye kartı, öğrenci/kişi no veya TC kimlik no okutunuz "), this);
     scanBox->setObjectName(QStringLiteral("gbokut"));
     auto *sl = new QHBoxLayout(scanBox);
-    m_scan = new QLineEdit(scanBox);
-    m_scan->setObjectName(QStringLiteral("eokut"));
-    QFont big = m_scan->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    m_scan->setFont(big);
-    m_scan->setStyleSheet(QStringLiteral("QLineEdit { background: yellow; }"));
-    m_scan->installEventFilter(this);
+    m_scan = widgets::scanBox(scanBox, QStringLiteral("eokut"), [this](const QString &text) { scan(text); }, [this] {
+        m_copy = {};
+        showWaiting();
+        status(QStringLiteral("Bekleyen kitap bırakıldı. Barkodu okutunuz."), Tone::Neutral);
+    });
     sl->addWidget(m_scan);
     top->addWidget(scanBox, 1);
     auto *modes = new QVBoxLayout;
@@ -195,26 +191,6 @@ bool ExpressDesk::confirmsLend() { return settings().value(QStringLiteral("Hizli
 void ExpressDesk::setConfirmsLend(bool on) { settings().setValue(QStringLiteral("HizliMasa/OduncSor"), on); }
 bool ExpressDesk::soundOn() { return settings().value(QStringLiteral("HizliMasa/Ses"), true).toBool(); }
 void ExpressDesk::setSoundOn(bool on) { settings().setValue(QStringLiteral("HizliMasa/Ses"), on); }
-
-bool ExpressDesk::eventFilter(QObject *o, QEvent *e)
-{
-    if (o == m_scan && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const QString text = m_scan->text();
-            m_scan->clear();
-            scan(text);
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            m_copy = {};
-            showWaiting();
-            status(QStringLiteral("Bekleyen kitap bırakıldı. Barkodu okutunuz."), Tone::Neutral);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(o, e);
-}
 
 void ExpressDesk::readyForScan()
 {

@@ -49,9 +49,6 @@ public:
 
     using Tone = widgets::ScanTone;
 
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override;
-
 private:
     void returnCopy(int oduncId, const circulation::Copy &copy);
     void lendTo(const circulation::Member &member);

@@ -23,7 +23,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -173,14 +172,7 @@ StocktakeWindow::StocktakeWindow(QWidget *parent) : QWidget(parent)
     scanRow->addWidget(shelfBox);
     auto *scanBox = new QGroupBox(QStringLiteral(" Kitabın barkodunu okutunuz "), this);
     auto *sl = new QHBoxLayout(scanBox);
-    m_scan = new QLineEdit(scanBox);
-    m_scan->setObjectName(QStringLiteral("eokut"));
-    QFont big = m_scan->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    m_scan->setFont(big);
-    m_scan->setStyleSheet(QStringLiteral("QLineEdit { background: yellow; }"));
-    m_scan->installEventFilter(this);
+    m_scan = widgets::scanBox(scanBox, QStringLiteral("eokut"), [this](const QString &text) { scan(text); });
     sl->addWidget(m_scan);
     scanRow->addWidget(scanBox, 1);
     lay->addLayout(scanRow);
@@ -302,20 +294,6 @@ void StocktakeWindow::listen()
         if (m_count.id && (n == QLatin1String("SAYIM") || n == QLatin1String("SAYIM_OKUMA")))
             m_refreshSoon->start();
     });
-}
-
-bool StocktakeWindow::eventFilter(QObject *o, QEvent *e)
-{
-    if (o == m_scan && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const QString text = m_scan->text();
-            m_scan->clear();
-            scan(text);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(o, e);
 }
 
 void StocktakeWindow::readyForScan()

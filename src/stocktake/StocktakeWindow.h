@@ -67,9 +67,6 @@ public:
 
     using Tone = widgets::ScanTone;
 
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override;
-
 private:
     void newCount();
     void fillCounts(int selectId);

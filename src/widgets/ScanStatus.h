@@ -1,7 +1,10 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class QLabel;
+class QLineEdit;
+class QWidget;
 
 namespace widgets {
 
@@ -11,5 +14,10 @@ enum class ScanTone { Neutral, Success, Refusal };
 // colour (green done, red refused, blue information), one beep for success and two for
 // anything the librarian must look at, when the sound is on.
 void showScanStatus(QLabel *line, const QString &text, ScanTone tone, bool sound);
+
+// The scan box of such a window: large bold text on yellow. Enter (the scanner's own
+// end of a code) empties it and hands the code to scanned; Esc calls escape, when given.
+QLineEdit *scanBox(QWidget *parent, const QString &objectName, std::function<void(const QString &)> scanned,
+                   std::function<void()> escape = {});
 
 }

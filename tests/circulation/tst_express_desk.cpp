@@ -160,6 +160,23 @@ private slots:
         QVERIFY(control<QLineEdit>(d, "eokut")->text().isEmpty());
     }
 
+    // Esc lets go of the copy waiting for a member: the next card lends nothing.
+    void escapeDropsTheWaitingCopy()
+    {
+        fixture();
+        ExpressDesk *d = desk();
+        msg::Script script;
+        script.answer(true);
+        scan(d, "8690000000019");
+        QVERIFY(control<QLabel>(d, "lbekleyen")->text().startsWith("Bekleyen kitap: 8690000000019"));
+        QTest::keyClick(control<QLineEdit>(d, "eokut"), Qt::Key_Escape);
+        QCOMPARE(control<QLabel>(d, "lbekleyen")->text(), QString("Bekleyen kitap yok."));
+        QCOMPARE(statusText(d), QString("Bekleyen kitap bırakıldı. Barkodu okutunuz."));
+        const int before = loans();
+        scan(d, "100");
+        QCOMPARE(loans(), before);
+    }
+
     // A late copy: the fine question of the returns, then undo takes the fine away and
     // reopens the loan; a damaged return's record goes with its undo.
     void returnsAndTheirUndo()

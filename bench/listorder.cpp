@@ -5,6 +5,7 @@
 // search of the desk, each beside the statement it replaced, written out with the
 // operator's text as before, through the raw API. bench/run runs it. Asserts nothing.
 #include "ProgramRoot.h"
+#include "RawFirstScreen.h"
 #include "Timing.h"
 #include "data/BookList.h"
 #include "catalogue/BookQueries.h"
@@ -14,7 +15,6 @@
 #include "data/SqlText.h"
 #include "data/Dataset.h"
 #include "data/ListIndexes.h"
-#include <span>
 #include "members/MemberQueries.h"
 #include "data/TDM.h"
 #include "common/Cp1254.h"
@@ -32,38 +32,14 @@
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <span>
 
 using namespace Firebird;
 
 namespace {
 using bench::median;
-
-// The raw engine: prepare, open, fetch the first 100 rows into one buffer, close.
-double rawFirstScreenMs(fb::Transaction &tr, const QString &sql)
-{
-    QElapsedTimer e;
-    e.start();
-    fb::Status st;
-    const QByteArray text = cp1254::encode(sql);
-    IStatement *stmt = tr.attachment().raw()->prepare(&st, tr.raw(), text.size(), text.constData(), 3,
-                                                      IStatement::PREPARE_PREFETCH_METADATA);
-    st.check();
-    IMessageMetadata *out = stmt->getOutputMetadata(&st);
-    std::vector<unsigned char> buf(out->getMessageLength(&st));
-    IResultSet *rs = stmt->openCursor(&st, tr.raw(), nullptr, nullptr, out, 0);
-    st.check();
-    int rows = 0;
-    while (rows < 100 && rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK)
-        ++rows;
-    const double ms = e.nsecsElapsed() / 1e6;
-    rs->close(&st);
-    stmt->free(&st);
-    out->release();
-    st.check();
-    return ms;
+using bench::rawFirstScreenMs;
 }
-}
-
 
 // ---------------------------------------------------------------- loan lists and desk searches
 

@@ -2,6 +2,7 @@
 // a filled database (bench/run runs it after the main bench): the first screen a grid
 // shows and every row fetched, medians over several runs. Asserts nothing.
 #include "ProgramRoot.h"
+#include "RawFirstScreen.h"
 #include "Timing.h"
 #include "catalogue/BookSearchQueries.h"
 #include "circulation/LoanFilterQueries.h"
@@ -26,6 +27,7 @@ using namespace Firebird;
 namespace {
 
 using bench::median;
+using bench::rawFirstScreenMs;
 
 struct Timing { double first = 0, all = 0; int rows = 0; };
 
@@ -53,43 +55,6 @@ Timing measure(data::Dataset *ds, int runs, const std::function<data::SqlText(in
     t.all = median(alls);
     t.rows /= std::max(1, runs);
     return t;
-}
-
-// The raw engine: prepare, open, fetch the first 100 rows into one buffer, close. -2 when
-// the engine failed (a cancelled statement), everything freed all the same.
-double rawFirstScreenMs(fb::Transaction &tr, const QString &sql)
-{
-    QElapsedTimer e;
-    e.start();
-    fb::Status st;
-    const QByteArray text = cp1254::encode(sql);
-    IStatement *stmt = tr.attachment().raw()->prepare(&st, tr.raw(), text.size(), text.constData(), 3,
-                                                      IStatement::PREPARE_PREFETCH_METADATA);
-    if (st.operator&()->getState() & IStatus::STATE_ERRORS)
-        return -2;
-    fb::Status ost;
-    IMessageMetadata *out = stmt->getOutputMetadata(&ost);
-    std::vector<unsigned char> buf(out->getMessageLength(&ost));
-    fb::Status cst;
-    IResultSet *rs = stmt->openCursor(&cst, tr.raw(), nullptr, nullptr, out, 0);
-    bool failed = (cst.operator&()->getState() & IStatus::STATE_ERRORS) || !rs;
-    int rows = 0;
-    if (!failed) {
-        int r = IStatus::RESULT_OK;
-        fb::Status fst;
-        while (rows < 100 && (r = rs->fetchNext(&fst, buf.data())) == IStatus::RESULT_OK)
-            ++rows;
-        failed = r == IStatus::RESULT_ERROR;
-    }
-    const double ms = e.nsecsElapsed() / 1e6;
-    if (rs) {
-        fb::Status x;
-        rs->close(&x);
-    }
-    fb::Status y;
-    stmt->free(&y);
-    out->release();
-    return failed ? -2 : ms;
 }
 
 // Scrolling to the end as the grid does, a screen at a time: the longest single step.

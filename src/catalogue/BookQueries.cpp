@@ -42,14 +42,6 @@ QString deskPlan(bool desk, const QString &index, const QString &walk = QString(
     return QStringLiteral(" PLAN JOIN (K %1, P INDEX (PK_PARA), KA INDEX (PK_KATEGORI), D INDEX (PK_DOLAP))").arg(scan);
 }
 
-std::optional<data::PrefixBounds> bounds(int criterion, const QString &text)
-{
-    const auto column = prefixColumn(criterion);
-    if (!column || !listindex::ready())
-        return std::nullopt;
-    return data::upperPrefixBounds(upper(text), column->length);
-}
-
 QString anywhere(const QString &column) { return QStringLiteral("(upper(%1 collate PXW_TURK) LIKE '%' || :T || '%')").arg(column); }
 
 QString anywhereGiven(const QString &column)
@@ -77,7 +69,13 @@ data::SqlText similarTitles(const QString &typed)
     return s;
 }
 
-bool deskWalksBounds(int criterion, const QString &text) { return bounds(criterion, text).has_value(); }
+std::optional<data::PrefixBounds> prefixBounds(int criterion, const QString &text)
+{
+    const auto column = prefixColumn(criterion);
+    if (!column || !listindex::ready())
+        return std::nullopt;
+    return data::upperPrefixBounds(upper(text), column->length);
+}
 
 data::SqlText deskPrefixCount(int criterion, const QString &text, int limit)
 {
@@ -107,7 +105,7 @@ data::SqlText findBooks(Finder finder, int criterion, const QString &text, const
         const PrefixColumn c = *prefixColumn(criterion);
         const QString column = k + c.name;
         s.sql += prefix(column);
-        if (const auto b = desk ? bounds(criterion, text) : std::nullopt) {
+        if (const auto b = desk ? prefixBounds(criterion, text) : std::nullopt) {
             // between the prefix's bounds the walk reads the matching rows alone
             s.sql += QStringLiteral(" AND ") + data::withinBounds(column) + deskPlan(desk, QString(), c.orderIndex);
             data::bindBounds(s, *b);

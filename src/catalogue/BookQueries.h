@@ -43,10 +43,10 @@ data::SqlText similarTitles(const QString &typed);
 // for a few, the sort is quicker). Same rows, same order.
 data::SqlText findBooks(Finder finder, int criterion, const QString &text, const QVariant &choice = {}, bool walk = false);
 
-// Whether the desk's title or publisher search walks its column's index between the
-// bounds of the prefix (data::upperPrefixBounds): the matching rows alone, in order, at
-// any count.
-bool deskWalksBounds(int criterion, const QString &text);
+// The bounds of a title or publisher prefix on its column (data::upperPrefixBounds), once
+// the list-order indexes are in: a walk of the column's index between them reads the
+// matching rows alone, in order, at any count. None for other criteria.
+std::optional<data::PrefixBounds> prefixBounds(int criterion, const QString &text);
 
 // How many books (up to limit) the desk's title or publisher search finds: decides the walk.
 data::SqlText deskPrefixCount(int criterion, const QString &text, int limit);

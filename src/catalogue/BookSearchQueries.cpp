@@ -1,7 +1,6 @@
 #include "BookSearchQueries.h"
 #include "common/Text.h"
 #include "BookQueries.h"
-#include "data/ListIndexes.h"
 #include <QLocale>
 
 namespace booksearch {
@@ -26,8 +25,7 @@ void orderedPrefix(data::SqlText &s, int criterion, const QString &text)
 {
     const bookq::PrefixColumn c = *bookq::prefixColumn(criterion);
     s.sql += prefix(c.name);
-    const auto b = listindex::ready() ? data::upperPrefixBounds(notNull(TurkishUpper(text)), c.length) : std::nullopt;
-    if (b) {
+    if (const auto b = bookq::prefixBounds(criterion, text)) {
         s.sql += QStringLiteral(" AND ") + data::withinBounds(QStringLiteral("K.") + c.name)
                + QStringLiteral(" PLAN JOIN (JOIN (K ORDER %1, KA INDEX (PK_KATEGORI), D INDEX (PK_DOLAP)), O INDEX (PK_ODUNC))").arg(c.orderIndex);
         data::bindBounds(s, *b);

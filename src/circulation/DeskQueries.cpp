@@ -112,7 +112,7 @@ constexpr int kWalkFrom = 1000;
 
 bool manyBooks(TDM &dm, int item, const QString &text)
 {
-    if ((item != bookq::Title && item != bookq::Publisher) || !listindex::ready() || bookq::deskWalksBounds(item, text))
+    if ((item != bookq::Title && item != bookq::Publisher) || !listindex::ready() || bookq::prefixBounds(item, text))
         return false;
     try {
         // a command of the data module, so a reconnect prepares it again

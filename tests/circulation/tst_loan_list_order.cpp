@@ -163,6 +163,13 @@ class TestLoanListOrder : public QObject {
 
     QString plan(const QString &sql) { return plantools::planOf(db->dm()->IBTransaction, sql); }
 
+    // The rows as a set: where no order is promised, or among equal keys.
+    static QStringList sorted(QStringList rows)
+    {
+        rows.sort();
+        return rows;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -283,10 +290,7 @@ private slots:
         QCOMPARE(now.columns, old.columns);
         QVERIFY2(!old.rows.isEmpty(), "the fixture must give the list rows");
         QCOMPARE(now.keys, old.keys);
-        QStringList a = old.rows, b = now.rows;
-        std::sort(a.begin(), a.end());
-        std::sort(b.begin(), b.end());
-        QCOMPARE(b, a);
+        QCOMPARE(sorted(now.rows), sorted(old.rows));
     }
 
     // The plans: the date-ordered lists walk an index (no SORT), the open-loan lists start
@@ -380,10 +384,7 @@ private slots:
         const Result now = run(bookq::findBooks(bookq::Finder::LoanDesk, bookq::Author, text), {});
         const Result old = run({oldStatement("finder", bookq::Author, text), {}}, {});
         db->exec("DELETE FROM KITAP WHERE KITAP_ID > 900");
-        QStringList a = old.rows, b = now.rows;
-        std::sort(a.begin(), a.end());
-        std::sort(b.begin(), b.end());
-        QCOMPARE(b, a);
+        QCOMPARE(sorted(now.rows), sorted(old.rows));
         QStringList found;
         for (const QString &row : now.rows)
             found << row.section(u'|', 4, 4);   // KITAPADI

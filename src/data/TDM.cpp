@@ -649,7 +649,7 @@ void TDM::IBEvents1EventAlert(const QString &eventName)
     using P = data::Dataset::Pending;
     const QString name = eventName.trimmed();
     // A reaction that fails (a window left an invalid text) leaves that dataset as it was.
-    // Nothing may leave here: this runs from the event loop, where an error would end the program.
+    // Each step on its own: one that fails leaves the others to run.
     auto quietly = [](auto &&step) {
         try {
             step();

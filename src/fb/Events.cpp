@@ -135,8 +135,15 @@ void EventListener::delivered(const QByteArray &result, int registration)
     }
     if (baseline)
         return;
-    for (int i = 0; i < m_names.size(); ++i)
-        if (counts[i])
+    for (int i = 0; i < m_names.size(); ++i) {
+        if (!counts[i])
+            continue;
+        // A reaction that fails must not leave the event loop, which would end the
+        // program; the other events are still told.
+        try {
             emit eventAlert(m_names[i]);
+        } catch (const std::exception &) {
+        }
+    }
 }
 }

@@ -65,6 +65,27 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(dm->TKitap->field("KITAPADI").toString(), QString("Yaprak Dökümü"), 10000);
         QVERIFY(!dm->QKitap->isActive());
     }
+
+    // A reaction that fails stays in its slot: the program goes on, and the next change
+    // is told as well.
+    void failingReactionLeavesTheListener()
+    {
+        QTest::qWait(200);
+        int told = 0;
+        auto counting = connect(&dm->IBEvents1, &fb::EventListener::eventAlert, this, [&](const QString &name) {
+            told += name == QLatin1String("KITAP");
+        });
+        auto failing = connect(&dm->IBEvents1, &fb::EventListener::eventAlert, this, [](const QString &) {
+            throw std::runtime_error("a window's reaction failed");
+        });
+        for (const char *title : {"Sinekli Bakkal", "Yaban"}) {
+            const int before = told;
+            execElsewhere(dm->DatabaseFullName, QStringLiteral("UPDATE KITAP SET KITAPADI='%1'").arg(QLatin1String(title)));
+            QTRY_VERIFY_WITH_TIMEOUT(told > before, 10000);
+        }
+        disconnect(failing);
+        disconnect(counting);
+    }
 };
 
 // The second workstation: attach through the server, run one statement, commit.

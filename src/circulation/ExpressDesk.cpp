@@ -118,15 +118,7 @@ ExpressDesk::ExpressDesk(QWidget *parent) : QWidget(parent)
     top->addLayout(opts);
     lay->addLayout(top);
 
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("ldurum"));
-    m_status->setWordWrap(true);
-    m_status->setMinimumHeight(64);
-    m_status->setAlignment(Qt::AlignCenter);
-    QFont sf = m_status->font();
-    sf.setBold(true);
-    sf.setPointSizeF(sf.pointSizeF() * 1.8);
-    m_status->setFont(sf);
+    m_status = widgets::scanStatusLine(this);
     lay->addWidget(m_status);
 
     m_waiting = new QLabel(this);

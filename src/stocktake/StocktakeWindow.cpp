@@ -177,15 +177,7 @@ StocktakeWindow::StocktakeWindow(QWidget *parent) : QWidget(parent)
     scanRow->addWidget(scanBox, 1);
     lay->addLayout(scanRow);
 
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("ldurum"));
-    m_status->setWordWrap(true);
-    m_status->setMinimumHeight(56);
-    m_status->setAlignment(Qt::AlignCenter);
-    QFont sf = m_status->font();
-    sf.setBold(true);
-    sf.setPointSizeF(sf.pointSizeF() * 1.6);
-    m_status->setFont(sf);
+    m_status = widgets::scanStatusLine(this);
     lay->addWidget(m_status);
 
     auto *totals = new QHBoxLayout;

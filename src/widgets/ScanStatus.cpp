@@ -39,6 +39,20 @@ private:
 };
 }
 
+QLabel *scanStatusLine(QWidget *parent)
+{
+    auto *line = new QLabel(parent);
+    line->setObjectName(QStringLiteral("ldurum"));
+    line->setWordWrap(true);
+    line->setMinimumHeight(64);
+    line->setAlignment(Qt::AlignCenter);
+    QFont f = line->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.8);
+    line->setFont(f);
+    return line;
+}
+
 QLineEdit *scanBox(QWidget *parent, const QString &objectName, std::function<void(const QString &)> scanned,
                    std::function<void()> escape)
 {

@@ -528,7 +528,7 @@ private slots:
         w->selectShelf(3);
         scan(w, code(4));
         w->refreshLists();
-        QTest::qWait(100);
+        QTest::qWait(500);   // the totals follow the scans a moment later
         QVERIFY(w->grab().save(path));
     }
 };
